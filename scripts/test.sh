@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, configures, builds and runs every test.
+# Usage: scripts/test.sh            plain build in build/
+#        scripts/test.sh address    ASan + UBSan build in build-address/
+#        scripts/test.sh thread     TSan build in build-thread/ (the port tests)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sanitize="${1:-}"
+scripts/deps.sh
+
+dir=build${sanitize:+-$sanitize}
+jobs=$(nproc)
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUM_WERROR=ON \
+      -DKESTRUM_SANITIZE="$sanitize" >/dev/null
+cmake --build "$dir" -j "$jobs"
+
+export QT_QPA_PLATFORM=offscreen
+case "$sanitize" in
+    thread)  filter=(-L port) ;;
+    *)       filter=() ;;
+esac
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${filter[@]}"

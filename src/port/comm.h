@@ -1,0 +1,56 @@
+// The serial port object: termios underneath, a reader and a writer thread while open.
+#pragma once
+
+#include "exception.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class ECommsError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TComm {
+public:
+    // Runs on the thread that calls DeliverReceivedData, once per chunk of 1 to 2048 bytes.
+    using TReceiveDataEvent =
+        std::function<void(TComm *sender, const std::uint8_t *buffer, std::uint16_t bufferLength)>;
+
+    TComm();
+    ~TComm(); // closes the port; no thread outlives the object
+    TComm(const TComm &) = delete;
+    TComm &operator=(const TComm &) = delete;
+
+    // Only stored; used by the next OpenPort. "COMn" is /dev/ttyS(n-1), a name starting
+    // with "/" is that path, any other name is /dev/NAME.
+    void setCommName(const std::string &name);
+    [[nodiscard]] std::string CommName() const;
+
+    // A new value applies at once while open; the same value does nothing.
+    void setBaudRate(std::uint32_t baud);
+    [[nodiscard]] std::uint32_t BaudRate() const;
+
+    void OpenPort();  // throws ECommsError
+    void ClosePort(); // never throws; returns once both threads have stopped
+    [[nodiscard]] bool isOpen() const;
+
+    // Copies and queues; false when closed, for a count of 0, after a failed write, or
+    // when the writer's queue is full.
+    bool WritePortData(const std::uint8_t *data, std::uint16_t count);
+
+    TReceiveDataEvent OnReceiveData;
+
+    // Called from the reader thread when chunks start waiting; the owner then arranges a
+    // call of DeliverReceivedData on its own thread (e.g. a queued Qt invocation).
+    std::function<void()> OnDataWaiting;
+
+    // Raises OnReceiveData for every waiting chunk, in read order. Returns how many.
+    std::size_t DeliverReceivedData();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
