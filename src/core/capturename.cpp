@@ -1,1 +1,31 @@
-// placeholder until implemented
+// The suggested capture file name and the ".TXT" extension rule.
+#include "capturename.h"
+
+#include <algorithm>
+
+std::string SuggestedFileName(std::string_view date, std::string_view time) {
+    std::string name;
+    name.reserve(date.size() + time.size() + 5);
+    name += date;
+    name += '&';
+    name += time;
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == ':' || c == '/'; }, '-');
+    name += ".TXT";
+    return name;
+}
+
+std::string SuggestedFileName(ClockSource &source) {
+    const std::string date = source.dateText();
+    const std::string time = source.timeText();
+    return SuggestedFileName(date, time);
+}
+
+std::string ApplyTxtExtension(std::string_view path) {
+    constexpr std::string_view ext = ".TXT";
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    if (path.size() >= ext.size() && std::equal(ext.begin(), ext.end(), path.end() - ext.size(),
+                                                [&](char e, char p) { return e == upper(p); }))
+        return std::string(path);
+    return std::string(path) + std::string(ext);
+}

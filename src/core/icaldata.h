@@ -7,6 +7,9 @@
 
 [[nodiscard]] int HexDigitValue(char c);
 
+// "0" to "9", "A" to "F" or "a" to "f".
+[[nodiscard]] bool IsHexDigit(char c);
+
 // Blanks (space, CR, LF) are skipped; any other non-hex character rejects the text.
 // value is written only when the text is accepted; it keeps the last eight digits.
 [[nodiscard]] bool HexTextToCardinal(std::string_view text, std::uint32_t &value);
