@@ -1,1 +1,134 @@
-// placeholder until implemented
+// The device console window: its frame, its page control, the EEP tab and the control makers.
+#include "unit2.h"
+
+#include "errorbox.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+
+TForm2 *Form2 = nullptr;
+
+QFont TForm2::consoleFont(int pixelSize, bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("sans-serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+TForm2::TForm2(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
+    Form2 = this;
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Form2"));
+    setFixedSize(801, 351);
+    setFont(consoleFont(11, false));
+    // The console must not keep the program alive once the main window is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(8, 8, 785, 337);
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("Flash"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("EEP"));
+    PageControl1->addTab(TabSheet3, QStringLiteral("GPS"));
+    PageControl1->setCurrentIndex(0);
+
+    buildFlashTab();
+    buildEepTab();
+    buildGpsTab();
+
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setInterval(1000);
+    Timer1.setTimerType(Qt::PreciseTimer);
+    connect(&Timer1, &QTimer::timeout, this, [this] { runGuarded(&TForm2::Timer1Timer); });
+}
+
+void TForm2::showEvent(QShowEvent *event) {
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen *desktop = screen())
+            move(desktop->availableGeometry().center() - rect().center());
+    }
+    QWidget::showEvent(event);
+}
+
+void TForm2::buildEepTab() {
+    Edit3 = makeEdit(TabSheet2, "Edit3", QString(), QStringLiteral("EEP value 1"),
+                     QRect(64, 48, 193, 26));
+    Edit4 = makeEdit(TabSheet2, "Edit4", QString(), QStringLiteral("EEP value 2"),
+                     QRect(64, 112, 193, 26));
+}
+
+std::string TForm2::textBytes(const QString &text) {
+    return text.toLocal8Bit().toStdString();
+}
+
+void TForm2::onClick(QPushButton *button, void (TForm2::*handler)()) {
+    connect(button, &QPushButton::clicked, this, [this, handler] { runGuarded(handler); });
+}
+
+void TForm2::runGuarded(void (TForm2::*handler)()) {
+    Guarded([this, handler] { (this->*handler)(); });
+}
+
+QLabel *TForm2::makeLabel(QWidget *parent, const char *name, const QString &caption,
+                          QRect geometry) {
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    label->setFont(consoleFont(13, true));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit *TForm2::makeEdit(QWidget *parent, const char *name, const QString &text,
+                            const QString &accessibleName, QRect geometry) {
+    auto *edit = new QLineEdit(text, parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setGeometry(geometry);
+    edit->setAccessibleName(accessibleName);
+    return edit;
+}
+
+QPushButton *TForm2::makeButton(QWidget *parent, const char *name, const QString &caption,
+                                QRect geometry) {
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+QPlainTextEdit *TForm2::makeMemo(QWidget *parent, const char *name, const QString &firstLine,
+                                 const QString &accessibleName, QRect geometry) {
+    // A memo's lines each end in a line break, so the default text is one whole line.
+    auto *memo = new QPlainTextEdit(firstLine + QLatin1Char('\n'), parent);
+    memo->setObjectName(QLatin1String(name));
+    memo->setGeometry(geometry);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setAccessibleName(accessibleName);
+    return memo;
+}
+
+QGroupBox *TForm2::makeGroup(QWidget *parent, const char *name, const QString &accessibleName,
+                             QRect geometry) {
+    auto *group = new QGroupBox(QString(), parent);
+    group->setObjectName(QLatin1String(name));
+    group->setGeometry(geometry);
+    group->setAccessibleName(accessibleName);
+    return group;
+}

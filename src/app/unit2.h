@@ -1,15 +1,110 @@
 // The device console: flash memory commands, the line speed restore, position sentences.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
 
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm2(QWidget *parent = nullptr);
+
+    QTabWidget *PageControl1;
+    QWidget *TabSheet1; // "Flash"
+    QWidget *TabSheet2; // "EEP"
+    QWidget *TabSheet3; // "GPS"
+
+    QLabel *L_TX;
+    QLineEdit *Edit2;
+    QLabel *Label1;
+    QLineEdit *Edit1;
+    QLabel *Label2;
+    QLineEdit *Edit5;
+    QGroupBox *GroupBox2;
+    QPushButton *BitBtn4;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn5;
+    QPushButton *BitBtn6;
+    QGroupBox *GroupBox1;
+    QPushButton *BT_TX;
+    QPushButton *BitBtn2;
+    QPlainTextEdit *Memo1;
+    QPushButton *BitBtn3;
+
+    QLineEdit *Edit3;
+    QLineEdit *Edit4;
+
+    QLineEdit *Edit6;
+    QLabel *Label3;
+    QLineEdit *Edit7;
+    QLabel *Label4;
+    QLineEdit *Edit12;
+    QLabel *Label5;
+    QLineEdit *Edit8;
+    QLabel *Label6;
+    QLineEdit *Edit9;
+    QLabel *Label7;
+    QLineEdit *Edit10;
+    QLabel *Label8;
+    QLineEdit *Edit11;
+    QLabel *Label9;
+    QLineEdit *Edit13;
+    QPushButton *BitBtn7;
+    QPushButton *BitBtn8;
+    QPushButton *BitBtn9;
+    QPlainTextEdit *Memo2;
+
+    // Runs only while a restore is pending, so an idle console never wakes the program.
+    QTimer Timer1;
+
+    void BitBtn1Click(); // Get
+    void BT_TXClick();   // TxStr
+    void BitBtn2Click(); // TxHEX
+    void BitBtn4Click(); // Test
+    void BitBtn5Click(); // GetSector
+    void BitBtn6Click(); // ClrSector
+    void Timer1Timer();
+
+    void BitBtn7Click(); // Text
+    void BitBtn8Click(); // Test of the GPS tab
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildFlashTab();
+    void buildEepTab();
+    void buildGpsTab();
+
+    QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, QRect geometry);
+    QLineEdit *makeEdit(QWidget *parent, const char *name, const QString &text,
+                        const QString &accessibleName, QRect geometry);
+    QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption,
+                            QRect geometry);
+    QPlainTextEdit *makeMemo(QWidget *parent, const char *name, const QString &firstLine,
+                             const QString &accessibleName, QRect geometry);
+    QGroupBox *makeGroup(QWidget *parent, const char *name, const QString &accessibleName,
+                         QRect geometry);
+    // A user's text as the program's bytes: the locale's 8-bit encoding.
+    [[nodiscard]] static std::string textBytes(const QString &text);
+    // "MS Sans Serif" where the system has it, else its sans-serif.
+    [[nodiscard]] static QFont consoleFont(int pixelSize, bool bold);
+    void onClick(QPushButton *button, void (TForm2::*handler)());
+    // Every handler runs inside the error box guard, so no exception reaches the event loop.
+    void runGuarded(void (TForm2::*handler)());
+
+    bool m_placed = false;
 };
 
 extern TForm2 *Form2;
@@ -18,4 +113,5 @@ extern TForm2 *Form2;
 extern std::uint8_t BaudRestoreCountdown;
 
 // Frames the payload, writes it to Form1->Comm1 in one write, sets the countdown to 6.
+// A payload too long for the frame's 16-bit length throws and sends nothing.
 void SendDeviceFrame(std::string_view payload);
