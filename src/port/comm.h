@@ -3,6 +3,7 @@
 
 #include "exception.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,11 @@ public:
 
 class TComm {
 public:
+    // Bytes WritePortData may hold for the writer; beyond it a call returns false.
+    static constexpr std::size_t kWriteQueueLimit = std::size_t{4} << 20;
+    // Undelivered received bytes at which the reader pauses until the receiver catches up.
+    static constexpr std::size_t kReceiveQueueLimit = std::size_t{16} << 20;
+
     // Runs on the thread that calls DeliverReceivedData, once per chunk of 1 to 2048 bytes.
     using TReceiveDataEvent =
         std::function<void(TComm *sender, const std::uint8_t *buffer, std::uint16_t bufferLength)>;
@@ -49,6 +55,9 @@ public:
 
     // Raises OnReceiveData for every waiting chunk, in read order. Returns how many.
     std::size_t DeliverReceivedData();
+
+    // For tests that need the receive bound without pushing megabytes through a line.
+    void setReceiveQueueLimit(std::size_t bytes);
 
 private:
     struct Impl;

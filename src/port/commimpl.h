@@ -1,0 +1,34 @@
+// The open port's private state, shared by the port object and its reader and writer.
+#pragma once
+
+#include "comm.h"
+#include "rxqueue.h"
+#include "txqueue.h"
+
+#include <atomic>
+#include <thread>
+
+struct CommPort {
+    std::string name = "COM2";
+    std::uint32_t baud = 9600;
+    bool open = false;
+
+    // Valid only while open; the threads read them, only open and close change them.
+    int fd = -1;
+    int stopFd = -1; // eventfd, readable from the moment the close begins
+    std::atomic<bool> stopping{false};
+
+    RxQueue rx{TComm::kReceiveQueueLimit};
+    TxQueue tx{TComm::kWriteQueueLimit};
+    std::thread reader;
+    std::thread writer;
+};
+
+// The reader's life: chunks of 1 to 2048 bytes, each ended by the size or a gap of more than
+// 30 ms; onWaiting runs on this thread when chunks start waiting. Returns when stopped or
+// when the device is gone.
+void ReadLoop(CommPort &port, const std::function<void()> &onWaiting);
+
+// The writer's life: each queued block whole, in order; returns when stopped or after a
+// failed write, which ends transmission until the next open.
+void WriteLoop(CommPort &port);

@@ -1,0 +1,54 @@
+// A device that vanishes while open: silence, refused writes, and recovery by Close and Open.
+#include "comm.h"
+#include "ptypair.h"
+#include "receiver.h"
+#include "tempdir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+TEST(FaultTest, VanishedDeviceEndsBothDirectionsSilentlyAndCloseOpenRecovers) {
+    // The port name stays the same across the swap, as a replugged adapter's does.
+    TempDir dir;
+    const auto link = dir.path() / "tracker";
+    auto pty = std::make_unique<PtyPair>();
+    std::filesystem::create_symlink(pty->slavePath(), link);
+
+    TComm port;
+    Receiver receiver(port);
+    port.setCommName(link.string());
+    port.OpenPort();
+    const Bytes before = pattern(16);
+    pty->send(before);
+    ASSERT_TRUE(receiver.waitForBytes(before.size()));
+
+    pty->closeMaster(); // the adapter is pulled out
+    const Bytes block = pattern(1000);
+    bool refused = false;
+    for (int i = 0; i < 200 && !refused; ++i) {
+        refused = !port.WritePortData(block.data(), static_cast<std::uint16_t>(block.size()));
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(refused) << "a failed write must end transmission";
+    EXPECT_FALSE(port.WritePortData(block.data(), 1));
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_FALSE(receiver.waitForNotice(100ms));
+    EXPECT_EQ(port.DeliverReceivedData(), 0u);
+
+    // The adapter is back under the same name.
+    pty = std::make_unique<PtyPair>();
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(pty->slavePath(), link);
+    port.ClosePort();
+    port.OpenPort();
+    const Bytes after = pattern(24, 5);
+    pty->send(after);
+    ASSERT_TRUE(receiver.waitForBytes(before.size() + after.size()));
+    EXPECT_TRUE(port.WritePortData(block.data(), static_cast<std::uint16_t>(block.size())));
+    EXPECT_EQ(pty->receive(block.size()), block);
+    port.ClosePort();
+}

@@ -1,0 +1,154 @@
+// Reception: chunking by size and gap, ordered hand-over, and the notice that drives the drain.
+#include "comm.h"
+#include "ptypair.h"
+#include "receiver.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct ReceiveTest : ::testing::Test {
+    PtyPair pty;
+    TComm port;
+    Receiver receiver{port};
+
+    void SetUp() override {
+        port.setCommName(pty.slavePath());
+        port.OpenPort();
+    }
+    // The reader calls into the receiver, so it must stop before the receiver goes.
+    void TearDown() override { port.ClosePort(); }
+};
+
+std::vector<std::size_t> sizes(const std::vector<Bytes> &chunks) {
+    std::vector<std::size_t> out;
+    for (const auto &chunk : chunks)
+        out.push_back(chunk.size());
+    return out;
+}
+
+} // namespace
+
+TEST_F(ReceiveTest, SilenceOfMoreThanThirtyMsEndsAChunk) {
+    const Bytes first = pattern(10, 1), second = pattern(20, 2);
+    pty.send(first);
+    std::this_thread::sleep_for(100ms);
+    pty.send(second);
+    ASSERT_TRUE(receiver.waitForBytes(30));
+    ASSERT_EQ(receiver.chunks, (std::vector<Bytes>{first, second}));
+}
+
+TEST_F(ReceiveTest, BacklogWhileReceiverIsBusyComesOutInFullChunksInOrder) {
+    const Bytes sent = pattern(5000);
+    pty.send(sent);
+    std::this_thread::sleep_for(200ms); // the UI is busy: nothing drains meanwhile
+
+    EXPECT_EQ(receiver.notices(), 1) << "a flood must raise one notice, not one per chunk";
+    const std::size_t delivered = port.DeliverReceivedData();
+    EXPECT_EQ(delivered, receiver.chunks.size());
+    EXPECT_EQ(receiver.bytes(), sent);
+    ASSERT_FALSE(receiver.chunks.empty());
+    EXPECT_EQ(receiver.chunks.front().size(), 2048u);
+    for (std::size_t size : sizes(receiver.chunks)) {
+        EXPECT_GE(size, 1u);
+        EXPECT_LE(size, 2048u);
+    }
+}
+
+TEST_F(ReceiveTest, InputBeforeOpenIsNeverDelivered) {
+    port.ClosePort();
+    pty.send(pattern(100, 7));
+    std::this_thread::sleep_for(20ms); // let the pty pass it on to the slave's queue
+    port.OpenPort();
+    const Bytes fresh = {0x42};
+    pty.send(fresh);
+    ASSERT_TRUE(receiver.waitForBytes(1));
+    std::this_thread::sleep_for(50ms);
+    port.DeliverReceivedData();
+    EXPECT_EQ(receiver.bytes(), fresh);
+}
+
+TEST_F(ReceiveTest, ChunksReadBeforeCloseAreDeliveredAfterIt) {
+    const Bytes sent = pattern(300);
+    pty.send(sent);
+    ASSERT_TRUE(receiver.waitForNotice(1s));
+    port.ClosePort();
+    EXPECT_GE(port.DeliverReceivedData(), 1u);
+    EXPECT_EQ(receiver.bytes(), sent);
+}
+
+TEST_F(ReceiveTest, ChunkQueuedDuringADrainIsNeitherLostNorRepeated) {
+    const Bytes first = pattern(10, 1), second = pattern(20, 2);
+    bool sentSecond = false;
+    port.OnReceiveData = [&](TComm *, const std::uint8_t *buffer, std::uint16_t length) {
+        receiver.chunks.emplace_back(buffer, buffer + length);
+        if (!sentSecond) {
+            sentSecond = true;
+            pty.send(second);
+            std::this_thread::sleep_for(100ms); // the reader queues it while we are busy
+        }
+    };
+    pty.send(first);
+    // Either this drain takes the second chunk as well, or a new notice arrives for it.
+    ASSERT_TRUE(receiver.waitForBytes(30));
+    std::this_thread::sleep_for(50ms);
+    port.DeliverReceivedData();
+    EXPECT_EQ(receiver.chunks, (std::vector<Bytes>{first, second}));
+}
+
+TEST_F(ReceiveTest, NestedDrainFromTheHandlerKeepsOrderAndDeliversEachChunkOnce) {
+    const std::vector<Bytes> sent = {pattern(5, 1), pattern(6, 2), pattern(7, 3)};
+    for (const auto &burst : sent) {
+        pty.send(burst);
+        std::this_thread::sleep_for(70ms);
+    }
+    std::size_t nested = 0;
+    port.OnReceiveData = [&](TComm *sender, const std::uint8_t *buffer, std::uint16_t length) {
+        receiver.chunks.emplace_back(buffer, buffer + length);
+        if (receiver.chunks.size() == 1)
+            nested = sender->DeliverReceivedData(); // an error box's event loop does this
+    };
+    EXPECT_EQ(port.DeliverReceivedData(), 1u);
+    EXPECT_EQ(nested, 2u);
+    EXPECT_EQ(receiver.chunks, sent);
+    EXPECT_EQ(port.DeliverReceivedData(), 0u);
+}
+
+TEST_F(ReceiveTest, HandlerThatThrowsLeavesTheRestAnnounced) {
+    const Bytes first = pattern(4, 1), second = pattern(8, 2);
+    pty.send(first);
+    std::this_thread::sleep_for(70ms);
+    pty.send(second);
+    std::this_thread::sleep_for(70ms);
+    ASSERT_TRUE(receiver.waitForNotice(1s));
+
+    const auto record = port.OnReceiveData;
+    port.OnReceiveData = [&](TComm *sender, const std::uint8_t *buffer, std::uint16_t length) {
+        record(sender, buffer, length);
+        throw std::runtime_error("handler failed");
+    };
+    EXPECT_THROW(port.DeliverReceivedData(), std::runtime_error);
+    port.OnReceiveData = record;
+
+    ASSERT_TRUE(receiver.waitForBytes(first.size() + second.size()))
+        << "the chunk behind the failed one was never announced again";
+    EXPECT_EQ(receiver.chunks, (std::vector<Bytes>{first, second}));
+}
+
+TEST_F(ReceiveTest, ReaderPausesAtTheReceiveBoundAndLosesNothing) {
+    constexpr std::size_t limit = 4096;
+    port.setReceiveQueueLimit(limit);
+    const Bytes sent = pattern(30000);
+    std::thread device([&] { pty.send(sent); });
+    std::this_thread::sleep_for(200ms);
+
+    port.DeliverReceivedData();
+    EXPECT_LE(receiver.bytes().size(), limit - 1 + 2048) << "the reader went past its bound";
+    ASSERT_TRUE(receiver.waitForBytes(sent.size()));
+    device.join();
+    EXPECT_EQ(receiver.bytes(), sent);
+}

@@ -1,0 +1,85 @@
+// Transmission: whole blocks in call order, refused writes, the queue bound, close mid-write.
+#include "comm.h"
+#include "ptypair.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+struct TransmitTest : ::testing::Test {
+    PtyPair pty;
+    TComm port;
+
+    void SetUp() override {
+        port.setCommName(pty.slavePath());
+        port.OpenPort();
+    }
+    bool write(const Bytes &bytes) {
+        return port.WritePortData(bytes.data(), static_cast<std::uint16_t>(bytes.size()));
+    }
+};
+
+} // namespace
+
+TEST_F(TransmitTest, BlocksGoOutWholeAndInCallOrder) {
+    // Large enough that the pty takes each in several pieces.
+    const std::vector<Bytes> blocks = {pattern(65535, 1), pattern(3, 2), pattern(40000, 3)};
+    Bytes expected;
+    for (const auto &block : blocks) {
+        ASSERT_TRUE(write(block));
+        expected.insert(expected.end(), block.begin(), block.end());
+    }
+    EXPECT_EQ(pty.receive(expected.size()), expected);
+}
+
+TEST_F(TransmitTest, ControlAndHighBytesPassUnchangedBothWays) {
+    const Bytes special = {0x00, 0x11, 0x13, 0xFF, 0x0D, 0x0A, 0x03, 0x1A};
+    ASSERT_TRUE(write(special));
+    EXPECT_EQ(pty.receive(special.size()), special);
+
+    Bytes received;
+    port.OnReceiveData = [&](TComm *, const std::uint8_t *buffer, std::uint16_t length) {
+        received.insert(received.end(), buffer, buffer + length);
+    };
+    pty.send(special);
+    for (int i = 0; i < 100 && received.size() < special.size(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        port.DeliverReceivedData();
+    }
+    EXPECT_EQ(received, special);
+}
+
+TEST_F(TransmitTest, RefusedWritesSendNothing) {
+    const std::uint8_t byte = 0x55;
+    EXPECT_FALSE(port.WritePortData(&byte, 0));
+    port.ClosePort();
+    EXPECT_FALSE(port.WritePortData(&byte, 1));
+    port.OpenPort();
+    EXPECT_EQ(pty.receive(1, std::chrono::milliseconds(100)), Bytes{});
+}
+
+TEST_F(TransmitTest, StalledLineFillsTheQueueToItsBoundThenRefuses) {
+    const Bytes block = pattern(65535);
+    std::size_t accepted = 0;
+    // The pty itself swallows some before it stalls; the rest must stop at the bound.
+    while (accepted < 4 * TComm::kWriteQueueLimit && write(block))
+        accepted += block.size();
+    EXPECT_GE(accepted, TComm::kWriteQueueLimit - block.size());
+    EXPECT_LT(accepted, 2 * TComm::kWriteQueueLimit);
+
+    // The bound is about memory, not a verdict: once the line moves, writes are taken again.
+    EXPECT_EQ(pty.receive(accepted, std::chrono::milliseconds(2000)).size(), accepted);
+    EXPECT_TRUE(write(block));
+}
+
+TEST_F(TransmitTest, CloseDuringALongWriteDropsTheRestAndReturns) {
+    const Bytes block = pattern(65535);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(write(block));
+    // Nobody reads the master, so the writer is stuck inside the first blocks here.
+    port.ClosePort();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_LT(pty.receive(20 * block.size(), std::chrono::milliseconds(100)).size(),
+              20 * block.size());
+}
