@@ -2,9 +2,45 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QFont>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// Appends piece to out with every lone CR and every lone LF turned into CR LF.
+void appendWithCrLf(std::string &out, std::string_view piece);
+
+// The pane's text and its rows: each line is wrapped at word boundaries into rows of at most
+// columns() character cells. Only the start of every row is kept, so an append re-wraps
+// nothing but the last row, and finding the row of a position is a binary search.
+class RxPaneLayout {
+public:
+    [[nodiscard]] const std::string &text() const { return m_text; }
+    [[nodiscard]] int columns() const { return m_columns; }
+    void setColumns(int columns);
+
+    void assign(std::string_view text);
+    void append(std::string_view text);
+    // Replaces [from, to) with text and returns the position just after the inserted text.
+    std::size_t replace(std::size_t from, std::size_t to, std::string_view text);
+
+    [[nodiscard]] std::size_t rowCount() const { return m_rowStarts.size(); }
+    [[nodiscard]] std::size_t rowStart(std::size_t row) const { return m_rowStarts[row]; }
+    // The end of the row's characters, before the line break that may close it.
+    [[nodiscard]] std::size_t rowEnd(std::size_t row) const;
+    [[nodiscard]] bool rowEndsLine(std::size_t row) const;
+    // The row a position belongs to; a position at a wrap belongs to the row after it.
+    [[nodiscard]] std::size_t rowAt(std::size_t pos) const;
+
+private:
+    void rewrapFrom(std::size_t row);
+
+    std::string m_text;
+    std::vector<std::size_t> m_rowStarts{0};
+    int m_columns = 1;
+};
 
 class RxPane : public QAbstractScrollArea {
     Q_OBJECT
@@ -23,4 +59,89 @@ public:
     // Caret at the end, nothing selected, scrolled into view.
     void moveCaretToEnd();
     [[nodiscard]] std::size_t caretPosition() const;
+
+    [[nodiscard]] std::size_t selectionStart() const;
+    [[nodiscard]] std::size_t selectionEnd() const;
+    [[nodiscard]] std::string selectedText() const;
+    void selectAll();
+
+    // The wrap: character cells per row, rows in all, the row shown at the top.
+    [[nodiscard]] int columns() const;
+    [[nodiscard]] std::size_t rowCount() const;
+    [[nodiscard]] std::size_t firstVisibleRow() const;
+    [[nodiscard]] int visibleRows() const;
+
+    [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+signals:
+    // The user changed the text (typing, deleting, cutting, pasting); never sent for the
+    // program's own setText, appendText or clear.
+    void textEdited();
+
+protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    static constexpr int kMarginX = 3;
+
+    struct Cell {
+        std::size_t row;
+        int column;
+    };
+    struct Spot {
+        std::size_t pos;
+        bool atRowEnd;
+    };
+
+    void updateCellFont();
+    void rewrapToWidth();
+    void updateScrollBar();
+    void ensureCaretVisible();
+    void setCaret(std::size_t pos, bool extend, bool atRowEnd = false);
+    [[nodiscard]] Cell caretCell() const;
+    [[nodiscard]] Spot spotInRow(std::size_t row, int column) const;
+    [[nodiscard]] Spot spotAt(QPoint point) const;
+    [[nodiscard]] QRect caretRect() const;
+
+    void paintRow(QPainter &painter, std::size_t row, int y) const;
+
+    bool handleCommandKey(QKeyEvent *event);
+    bool handleMoveKey(QKeyEvent *event);
+    void moveVertically(long rows, bool extend);
+    void insertTyped(const QString &typed);
+    void replaceSelection(std::string_view bytes);
+    void removeBackward();
+    void removeForward();
+    void copy() const;
+    void cut();
+    void paste();
+    void selectWordAt(std::size_t pos);
+
+    RxPaneLayout m_layout;
+    std::size_t m_caret = 0;
+    std::size_t m_anchor = 0;
+    // A caret at a wrap is drawn at the end of the upper row when it got there by End, a click
+    // or a vertical move past that row's end; otherwise at the start of the lower row.
+    bool m_caretAtRowEnd = false;
+    int m_goalColumn = -1; // kept across Up/Down/PageUp/PageDown
+    bool m_dragging = false;
+
+    QFont m_cellFont;
+    bool m_uniformCells = true;
+    int m_cellWidth = 1;
+    int m_rowHeight = 1;
+    int m_ascent = 0;
 };

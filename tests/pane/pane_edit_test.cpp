@@ -1,0 +1,88 @@
+// What the user does in the pane: typing, Enter, deleting line breaks, moving, the clipboard.
+#include "pane_fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+
+namespace {
+
+TEST_F(PaneTest, TypingEnterAndBackspaceTreatCrLfAsOneUnit) {
+    type("ab");
+    press(Qt::Key_Return);
+    type("c");
+    EXPECT_EQ(pane->text(), "ab\r\nc");
+    EXPECT_EQ(pane->caretPosition(), 5u);
+
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(pane->text(), "ab");
+    EXPECT_EQ(pane->caretPosition(), 2u);
+}
+
+TEST_F(PaneTest, DeleteBeforeALineBreakRemovesThePair) {
+    pane->setText("ab\ncd");
+    press(Qt::Key_Home, Qt::ControlModifier);
+    press(Qt::Key_End);
+    ASSERT_EQ(pane->caretPosition(), 2u);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(pane->text(), "abcd");
+    press(Qt::Key_Delete);
+    EXPECT_EQ(pane->text(), "abd");
+}
+
+TEST_F(PaneTest, ArrowsStepOverALineBreakWhole) {
+    pane->setText("a\r\nb");
+    press(Qt::Key_Home, Qt::ControlModifier);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    EXPECT_EQ(pane->caretPosition(), 3u);
+    press(Qt::Key_Left);
+    EXPECT_EQ(pane->caretPosition(), 1u);
+    press(Qt::Key_Down);
+    EXPECT_EQ(pane->caretPosition(), 4u);
+    press(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(pane->selectedText(), "\r\nb");
+}
+
+TEST_F(PaneTest, TypingReplacesTheSelectionAndUnknownCharactersBecomeQuestionMarks) {
+    pane->setText("hello");
+    press(Qt::Key_Home, Qt::ControlModifier);
+    press(Qt::Key_End, Qt::ShiftModifier);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("é€😀"));
+    QApplication::sendEvent(pane.get(), &typed);
+    EXPECT_EQ(pane->text(), "\xE9??"); // one byte per character, even outside the BMP
+}
+
+TEST_F(PaneTest, CopyCutAndPasteKeepCrLfAndNormaliseWhatComesIn) {
+    pane->setText("one\ntwo");
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("one\r\ntwo"));
+
+    press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(pane->text(), "");
+
+    QApplication::clipboard()->setText(QStringLiteral("x\ny\rz\r\n"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pane->text(), "x\r\ny\r\nz\r\n");
+    EXPECT_EQ(pane->caretPosition(), pane->length());
+}
+
+TEST_F(PaneTest, MouseClickPlacesTheCaretAndDoubleClickSelectsAWord) {
+    pane->setText("alpha beta\r\ngamma");
+    const int cell = QFontMetrics(pane->font()).horizontalAdvance(QLatin1Char('M'));
+    const int rowHeight = QFontMetrics(pane->font()).height();
+    const QPoint betaMiddle(3 + 8 * cell, rowHeight / 2);
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, betaMiddle);
+    EXPECT_EQ(pane->caretPosition(), 8u);
+
+    QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, betaMiddle);
+    EXPECT_EQ(pane->selectedText(), "beta");
+
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {},
+                      QPoint(pane->width() - 30, rowHeight / 2));
+    EXPECT_EQ(pane->caretPosition(), 10u) << "past the end of a row lands before its line break";
+}
+
+} // namespace
