@@ -1,1 +1,191 @@
-// placeholder until implemented
+// The main window's start-up sequence, the Open/Close button and the remembered options.
+#include "kestrum.h"
+#include "com.h"
+#include "errorbox.h"
+#include "icaldata.h"
+#include "linespeed.h"
+#include "portlist.h"
+#include "regg.h"
+#include "tcombobox.h"
+#include "unit2.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+TForm1 *Form1 = nullptr;
+std::int32_t TxByteTotal = 0;
+std::int32_t AutoTxCountdown = 0;
+std::int32_t AutoTxPeriod = 0;
+std::string AppCaption;
+std::function<std::vector<std::string>()> SystemPortList = [] { return SystemSerialPorts(); };
+
+namespace {
+// A box set by the program runs its handler as a click does, and a failure there ends the
+// program's own step just as it would have ended the click.
+void setCheckedByProgram(QCheckBox *box, bool checked) {
+    FailureCapture capture;
+    box->setChecked(checked);
+    capture.rethrowIfFailed();
+}
+
+bool storedAsChecked(const char *name) {
+    return ReadSetting(name) == "1";
+}
+
+// The stored position, or the first entry when it is past the end; negative selects none.
+void selectStoredEntry(QComboBox *list, const char *name) {
+    std::int32_t n = SafeStrToInt(ReadSetting(name));
+    if (n >= list->count())
+        n = 0;
+    list->setCurrentIndex(n < 0 ? -1 : n);
+}
+
+void writeChecked(const char *name, const QCheckBox *box) {
+    WriteSetting(name, box->isChecked() ? "1" : "0");
+}
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+    Form1 = this;
+    CreateControls();
+    move(screen()->availableGeometry().center() - rect().center());
+    ConnectEvents();
+    Guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+    // The reader must not post to a window that is going away.
+    Comm1.ClosePort();
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::ConnectEvents() {
+    const auto guard = [this](void (TForm1::*handler)()) {
+        return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(BitBtn1, &QPushButton::clicked, this, guard(&TForm1::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this, guard(&TForm1::BitBtn2Click));
+    connect(BitBtn3, &QPushButton::clicked, this, guard(&TForm1::BitBtn3Click));
+    connect(BT_CLR_RX, &QPushButton::clicked, this, guard(&TForm1::BT_CLR_RXClick));
+    connect(BT_Save, &QPushButton::clicked, this, guard(&TForm1::BT_SaveClick));
+    connect(BT_TX, &QPushButton::clicked, this, guard(&TForm1::BT_TXClick));
+    connect(BT_CLR_TX, &QPushButton::clicked, this, guard(&TForm1::BT_CLR_TXClick));
+    // toggled fires on every real change, by the user or the program, and never otherwise.
+    connect(CheckBox1, &QCheckBox::toggled, this, guard(&TForm1::CheckBox1Click));
+    connect(SelClock, &QCheckBox::toggled, this, guard(&TForm1::SelClockClick));
+    connect(SelHEX2ASC, &QCheckBox::toggled, this, guard(&TForm1::SelHEX2ASCClick));
+    connect(SelAutoSave, &QCheckBox::toggled, this, guard(&TForm1::SelAutoSaveClick));
+    connect(SelBPS, &TComboBox::entered, this, guard(&TForm1::SelBPSEnter));
+    connect(SelBPS, &TComboBox::droppedDown, this, guard(&TForm1::SelBPSDropDown));
+    connect(SelBPS, &TComboBox::closedUp, this, guard(&TForm1::SelBPSCloseUp));
+    connect(Timer1, &QTimer::timeout, this, guard(&TForm1::Timer1Timer));
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (old == IN_TX_TM && now && isAncestorOf(now))
+            Guarded([this] { IN_TX_TMExit(); });
+    });
+
+    Comm1.OnReceiveData = [this](TComm *sender, const std::uint8_t *buffer, std::uint16_t length) {
+        Comm1ReceiveData(sender, buffer, length);
+    };
+    Comm1.OnDataWaiting = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { DrainReceivedData(); }, Qt::QueuedConnection);
+    };
+}
+
+void TForm1::FormCreate() {
+    BaudRestoreCountdown = 0;
+    setCheckedByProgram(CheckBox1, storedAsChecked("AutoCOM"));
+    AutoSaveFileName.clear();
+    TxByteTotal = 0;
+    AutoTxCountdown = 0;
+    AutoTxPeriod = 0;
+    AppCaption = "Kestrum V1.7";
+    setWindowTitle(QString::fromStdString(AppCaption));
+    FillPortList();
+    selectStoredEntry(SelCOM, "COM");
+    selectStoredEntry(SelBPS, "BPS");
+    setCheckedByProgram(SelClock, storedAsChecked("Clock"));
+    setCheckedByProgram(SelHEX2ASC, storedAsChecked("HEX2ASCII"));
+    ShowTxByteTotal();
+    Comm1.setCommName(SelCOM->currentText().toLocal8Bit().toStdString());
+    ApplyLineSpeed();
+    Comm1.OpenPort();
+    BitBtn1->setText(QStringLiteral("Close"));
+    BT_TX->setEnabled(true);
+}
+
+void TForm1::FillPortList() {
+    SelCOM->clear();
+    if (CheckBox1->isChecked()) {
+        for (const std::string &name : SystemPortList())
+            SelCOM->addItem(QString::fromLocal8Bit(name));
+    } else {
+        for (int i = 1; i <= 64; ++i)
+            SelCOM->addItem(QStringLiteral("COM%1").arg(i));
+    }
+    SelCOM->setCurrentIndex(-1);
+}
+
+void TForm1::ApplyLineSpeed() {
+    Comm1.setBaudRate(SpeedForEntryText(SelBPS->currentText().toLocal8Bit().toStdString()));
+}
+
+void TForm1::BitBtn1Click() {
+    if (BitBtn1->text() == QLatin1String("Open")) {
+        Comm1.setCommName(SelCOM->currentText().toLocal8Bit().toStdString());
+        ApplyLineSpeed();
+        Comm1.OpenPort();
+        BitBtn1->setText(QStringLiteral("Close"));
+        BT_TX->setEnabled(true);
+    } else {
+        Comm1.ClosePort();
+        BitBtn1->setText(QStringLiteral("Open"));
+        BT_TX->setEnabled(false);
+    }
+    WriteSetting("COM", std::to_string(SelCOM->currentIndex()));
+    WriteSetting("BPS", std::to_string(SelBPS->currentIndex()));
+}
+
+void TForm1::CheckBox1Click() {
+    writeChecked("AutoCOM", CheckBox1);
+}
+
+void TForm1::SelClockClick() {
+    writeChecked("Clock", SelClock);
+}
+
+void TForm1::SelHEX2ASCClick() {
+    writeChecked("HEX2ASCII", SelHEX2ASC);
+}
+
+void TForm1::FormDblClick() {
+    setWindowTitle(QString::fromStdString(AppCaption) +
+                   QStringLiteral("   Kestrum serial terminal for GPS trackers - "
+                                  "support@brindlemoor.example"));
+}
+
+void TForm1::mouseDoubleClickEvent(QMouseEvent *event) {
+    QWidget::mouseDoubleClickEvent(event);
+    Guarded([this] { FormDblClick(); });
+}
+
+void TForm1::BitBtn2Click() {
+    if (!Form2)
+        return;
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+    // Closing the main window ends the program, also while the console is open.
+    event->accept();
+    QCoreApplication::quit();
+}

@@ -5,16 +5,116 @@
 
 #include <QWidget>
 
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class RxPane;
+class SaveDialog;
+class TComboBox;
+
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
 
     TComm Comm1;
 
+    // The controls of the design, in creation order; each objectName is its name.
+    QLabel *L_TX = nullptr;
+    QLabel *L_ATX = nullptr;
+    QLabel *L_TX_MS = nullptr;
+    QLabel *RxByteCnt = nullptr;
+    RxPane *WINRx = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    TComboBox *SelCOM = nullptr;
+    TComboBox *SelBPS = nullptr;
+    QPushButton *BT_CLR_RX = nullptr;
+    QPushButton *BT_Save = nullptr;
+    QPlainTextEdit *WINTx = nullptr;
+    QPushButton *BT_CLR_TX = nullptr;
+    QCheckBox *SelRxHEX = nullptr;
+    QCheckBox *SelTxHEX = nullptr;
+    QLineEdit *IN_TX_TM = nullptr;
+    QCheckBox *SelAutoSave = nullptr;
+    QPushButton *BT_TX = nullptr;
+    QCheckBox *SelClock = nullptr;
+    QCheckBox *SelHEX2ASC = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    QPushButton *BitBtn3 = nullptr;
+
+    // Runs only while auto-send counts down, so an idle window never wakes every millisecond.
+    QTimer *Timer1 = nullptr;
+    SaveDialog *SaveDialog1 = nullptr;
+    SaveDialog *SaveDialog2 = nullptr;
+    SaveDialog *SaveDialog3 = nullptr;
+
+    // Start-up and window control.
+    void FormCreate();
+    void FormDblClick();
+    void BitBtn1Click();
+    void CheckBox1Click();
+    void SelClockClick();
+    void SelHEX2ASCClick();
+    void BitBtn2Click();
+    void FillPortList();
     // Sets Comm1's BaudRate from the text of SelBPS.
     void ApplyLineSpeed();
+
+    // Layout.
+    void FormResize();
+    void SelBPSEnter();
+    void SelBPSDropDown();
+    void SelBPSCloseUp();
+
+    // Receive and transmit.
+    void Comm1ReceiveData(TComm *sender, const std::uint8_t *buffer, std::uint16_t bufferLength);
+    void BT_CLR_RXClick();
+    void BT_TXClick();
+    void BT_CLR_TXClick();
+    void IN_TX_TMExit();
+    void Timer1Timer();
+
+    // Capture files.
+    void BT_SaveClick();
+    void SelAutoSaveClick();
+    void BitBtn3Click();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void CreateControls();
+    void ConnectEvents();
+    void DrainReceivedData();
+    void ShowReceiveFailure();
+
+    std::exception_ptr m_receiveFailure; // the first failure of the chunks being handled
+    bool m_receiveFailureShown = false;  // its box is open: later failures are not shown again
 };
 
 // Set at the start of the window's construction, before FormCreate runs.
 extern TForm1 *Form1;
+
+// Shared state of the main window, reset by FormCreate.
+extern std::int32_t TxByteTotal;
+extern std::int32_t AutoTxCountdown;
+extern std::int32_t AutoTxPeriod;
+extern std::string AppCaption;
+
+// The system's serial ports for FillPortList with AutoCOM; tests put pseudo-terminals here.
+extern std::function<std::vector<std::string>()> SystemPortList;

@@ -1,0 +1,5 @@
+// Ending the event loop cleanly on SIGINT, SIGTERM and SIGHUP.
+#pragma once
+
+// Call once, after the application object exists.
+void QuitOnTerminationSignals();

@@ -1,0 +1,37 @@
+// The settings store over QSettings: on Windows exactly HKCU\Software\Brindlemoor\Kestrum.
+#include "regg.h"
+
+#include <QSettings>
+
+namespace {
+QSettings openStore() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brindlemoor"),
+                     QStringLiteral("Kestrum"));
+}
+
+QString key(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+} // namespace
+
+std::string ReadSetting(std::string_view name) {
+    const QVariant value = openStore().value(key(name));
+    if (!value.isValid())
+        return {};
+    // An INI list such as 1,2 or an @Variant(...) is not a text value.
+    if (value.typeId() != QMetaType::QString)
+        throw ERegistryException("Invalid data type for '" + std::string(name) + "'");
+    std::string text = value.toString().toLocal8Bit().toStdString();
+    if (const auto nul = text.find('\0'); nul != std::string::npos)
+        text.resize(nul); // a text value ends at its first NUL
+    return text;
+}
+
+void WriteSetting(std::string_view name, std::string_view value) {
+    QSettings store = openStore();
+    store.setValue(key(name),
+                   QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size())));
+    store.sync();
+    if (store.status() != QSettings::NoError)
+        throw ERegistryException("Failed to set data for '" + std::string(name) + "'");
+}

@@ -1,0 +1,42 @@
+// A save dialog per command: filter "*.txt", no default extension, no overwrite prompt.
+#include "savedialog.h"
+
+#include <QFileDialog>
+
+namespace {
+SaveDialog::Chooser chooser;
+}
+
+SaveDialog::SaveDialog(QWidget *owner, const QString &name) : QObject(owner), m_owner(owner) {
+    setObjectName(name);
+}
+
+void SaveDialog::setChooser(Chooser c) {
+    chooser = std::move(c);
+}
+
+bool SaveDialog::Execute() {
+    const std::optional<QString> chosen = chooser ? chooser(*this) : runFileDialog();
+    if (!chosen || chosen->isEmpty())
+        return false;
+    m_fileName = *chosen;
+    return true;
+}
+
+std::optional<QString> SaveDialog::runFileDialog() {
+    if (!m_dialog) {
+        // Kept for the next showing, so the dialog stays in the folder the user went to.
+        m_dialog = new QFileDialog(m_owner, QString(), QString(), QStringLiteral("*.txt (*.txt)"));
+        m_dialog->setAcceptMode(QFileDialog::AcceptSave);
+        m_dialog->setFileMode(QFileDialog::AnyFile);
+        m_dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    if (!m_initialDir.isEmpty() && !m_initialDirShown) {
+        m_dialog->setDirectory(m_initialDir);
+        m_initialDirShown = true;
+    }
+    m_dialog->selectFile(m_fileName);
+    if (m_dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return m_dialog->selectedFiles().value(0);
+}
