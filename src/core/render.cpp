@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr bool isShownAsItself(unsigned char b) {
     return (b >= 0x20 && b <= 0x7E) || b == '\r' || b == '\n';
 }
 
-// The three hex-rendering characters of every byte, packed for one copy per byte.
+// The three hex-rendering characters of every byte, padded to four for one copy per byte.
 constexpr std::array<std::array<char, 4>, 256> makeHexCells() {
     std::array<std::array<char, 4>, 256> cells{};
     for (unsigned b = 0; b < 256; ++b)
@@ -27,15 +28,32 @@ constexpr std::array<char, 256> makePlainChars() {
     return chars;
 }
 
+// Text with hex: the byte itself (one character) or its two digits. Both characters are always
+// stored so that a byte costs one two-character copy and no branch.
+struct TextCell {
+    std::array<char, 2> text;
+    std::uint8_t size;
+};
+
+constexpr std::array<TextCell, 256> makeTextCells() {
+    std::array<TextCell, 256> cells{};
+    for (unsigned b = 0; b < 256; ++b) {
+        if (isShownAsItself(static_cast<unsigned char>(b)))
+            cells[b] = {{static_cast<char>(b), static_cast<char>(b)}, 1};
+        else
+            cells[b] = {{kDigits[b >> 4], kDigits[b & 0xF]}, 2};
+    }
+    return cells;
+}
+
 constexpr auto kHexCells = makeHexCells();
+constexpr auto kTextCells = makeTextCells();
 constexpr auto kPlainChars = makePlainChars();
 
+// The caller leaves room for one character more than three a byte: each cell is copied whole.
 void renderHex(char *out, std::string_view chunk) {
     for (char c : chunk) {
-        const auto &cell = kHexCells[static_cast<unsigned char>(c)];
-        out[0] = cell[0];
-        out[1] = cell[1];
-        out[2] = cell[2];
+        std::memcpy(out, kHexCells[static_cast<unsigned char>(c)].data(), 4);
         out += 3;
     }
 }
@@ -43,13 +61,9 @@ void renderHex(char *out, std::string_view chunk) {
 // Returns the end of what it wrote; the caller has room for two characters a byte.
 char *renderTextWithHex(char *out, std::string_view chunk) {
     for (char c : chunk) {
-        const auto b = static_cast<unsigned char>(c);
-        if (isShownAsItself(b)) {
-            *out++ = c;
-        } else {
-            *out++ = kDigits[b >> 4];
-            *out++ = kDigits[b & 0xF];
-        }
+        const TextCell &cell = kTextCells[static_cast<unsigned char>(c)];
+        std::memcpy(out, cell.text.data(), 2);
+        out += cell.size;
     }
     return out;
 }
@@ -68,8 +82,9 @@ char NibbleToHexChar(unsigned nibble) {
 void RenderChunkInto(std::string &out, std::string_view chunk, bool rxHex, bool hex2Asc) {
     const std::size_t start = out.size();
     if (rxHex) {
-        out.resize(start + 3 * chunk.size());
+        out.resize(start + 3 * chunk.size() + 1);
         renderHex(out.data() + start, chunk);
+        out.resize(start + 3 * chunk.size());
     } else if (hex2Asc) {
         out.resize(start + 2 * chunk.size());
         char *end = renderTextWithHex(out.data() + start, chunk);

@@ -56,6 +56,17 @@ TEST(Crc16, AgreesWithTheBitwiseFormForEveryByte) {
                 << "crc " << crc << " byte " << b;
 }
 
+TEST(Crc16, WholeStringEqualsTheByteByByteFoldAtEveryLength) {
+    std::string bytes;
+    for (unsigned i = 0; i < 40; ++i) {
+        std::uint16_t folded = 0xFFFF;
+        for (char c : bytes)
+            folded = bitwiseUpdate(folded, static_cast<std::uint8_t>(c));
+        ASSERT_EQ(Crc16(bytes), folded) << "length " << bytes.size();
+        bytes.push_back(static_cast<char>(i * 37 + 11));
+    }
+}
+
 TEST(BuildDeviceFrame, WorkedFrames) {
     const struct {
         const char *payload;
