@@ -1,6 +1,6 @@
 // tracker-sim: a GPS tracker on a pseudo-terminal, for users without hardware and for tests.
 #include "options.h"
-#include "pty.h"
+#include "ptypair.h"
 #include "server.h"
 
 #include <csignal>

@@ -2,7 +2,7 @@
 #include "server.h"
 
 #include "frame.h"
-#include "pty.h"
+#include "ptypair.h"
 
 #include <algorithm>
 #include <cerrno>

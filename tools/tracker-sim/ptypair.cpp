@@ -1,5 +1,5 @@
 // Opening the pseudo-terminal pair in raw mode, and watching who holds its slave.
-#include "pty.h"
+#include "ptypair.h"
 
 #include <cerrno>
 #include <climits>
