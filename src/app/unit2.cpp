@@ -61,8 +61,12 @@ TForm2::TForm2(QWidget *parent)
 void TForm2::showEvent(QShowEvent *event) {
     if (!m_placed) {
         m_placed = true;
-        if (const QScreen *desktop = screen())
-            move(desktop->availableGeometry().center() - rect().center());
+        // The whole window, frame included, goes to the middle of the desktop.
+        if (const QScreen *desktop = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(desktop->availableGeometry().center());
+            move(frame.topLeft());
+        }
     }
     QWidget::showEvent(event);
 }

@@ -1,0 +1,45 @@
+// Both real windows with private settings, and a pseudo-terminal open in the main window.
+#pragma once
+
+#include "kestrum.h"
+#include "unit2.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class QPushButton;
+
+// "40 40 00 08" as bytes.
+[[nodiscard]] std::string Bytes(const char *hex);
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Puts the slave's path into SelCOM, selects it and the speed entry, presses Open.
+    void openPort(const QString &speedEntry = QStringLiteral("9600"));
+    // Shows the console on the given tab, as a user sees it before pressing its buttons.
+    void showConsoleTab(int tab);
+    void click(QPushButton *button);
+    // Everything the console wrote, read from the master until `count` bytes or a timeout.
+    [[nodiscard]] std::string readFrame(std::size_t count);
+    // Sends an empty frame and reads it back: whatever a command queued before would come first.
+    void expectNothingWritten();
+    // The line speed the slave side is set to, read from the master.
+    [[nodiscard]] unsigned lineSpeed() const;
+    void ticks(int count);
+
+    QTemporaryDir m_settings;
+    std::unique_ptr<TForm1> m_main;
+    std::unique_ptr<TForm2> m_console;
+    QStringList m_errors;
+    int m_master = -1;
+    int m_heldSlave = -1;
+    std::string m_slavePath;
+};
