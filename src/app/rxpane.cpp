@@ -1,6 +1,7 @@
 // The receive pane's text API, its cell font and its scrolling by rows.
 #include "rxpane.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -36,6 +37,7 @@ RxPane::RxPane(QWidget *parent) : QAbstractScrollArea(parent) {
     colours.setColor(QPalette::Base, QColor(192, 220, 192)); // clMoneyGreen
     setPalette(colours);
     updateCellFont();
+    installAccessibility();
 }
 
 const std::string &RxPane::text() const {
@@ -47,13 +49,17 @@ std::size_t RxPane::length() const {
 }
 
 void RxPane::setText(std::string_view text) {
+    const std::string old = QAccessible::isActive() ? m_layout.text() : std::string();
     m_layout.assign(text);
+    notifyTextChange(0, old, length());
     updateScrollBar();
     setCaret(0, false);
 }
 
 void RxPane::appendText(std::string_view text) {
+    const std::size_t end = length();
     m_layout.append(text);
+    notifyTextChange(end, {}, length() - end);
     updateScrollBar();
     viewport()->update();
 }
@@ -83,8 +89,12 @@ std::string RxPane::selectedText() const {
 }
 
 void RxPane::selectAll() {
-    m_anchor = 0;
-    setCaret(length(), true);
+    setSelection(0, length());
+}
+
+void RxPane::setSelection(std::size_t anchor, std::size_t caret) {
+    setCaret(anchor, false);
+    setCaret(caret, true);
 }
 
 int RxPane::columns() const {
@@ -190,6 +200,11 @@ void RxPane::setCaret(std::size_t pos, bool extend, bool atRowEnd) {
     m_goalColumn = -1;
     ensureCaretVisible();
     viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent moved(this,
+                                         static_cast<int>(std::min<std::size_t>(pos, INT_MAX)));
+        QAccessible::updateAccessibility(&moved);
+    }
 }
 
 RxPane::Cell RxPane::caretCell() const {
@@ -217,10 +232,23 @@ RxPane::Spot RxPane::spotAt(QPoint point) const {
     return spotInRow(static_cast<std::size_t>(std::clamp(row, 0LL, lastRow)), column);
 }
 
-QRect RxPane::caretRect() const {
-    const Cell cell = caretCell();
+QRect RxPane::cellRect(Cell cell, int width) const {
     const long long rowInView =
         static_cast<long long>(cell.row) - static_cast<long long>(firstVisibleRow());
-    return {kMarginX + cell.column * m_cellWidth, static_cast<int>(rowInView) * m_rowHeight, 1,
+    return {kMarginX + cell.column * m_cellWidth, static_cast<int>(rowInView) * m_rowHeight, width,
             m_rowHeight};
+}
+
+QRect RxPane::caretRect() const {
+    return cellRect(caretCell(), 1);
+}
+
+QRect RxPane::characterRect(std::size_t pos) const {
+    pos = std::min(pos, length());
+    const std::size_t row = m_layout.rowAt(pos);
+    return cellRect({row, static_cast<int>(pos - m_layout.rowStart(row))}, m_cellWidth);
+}
+
+std::size_t RxPane::positionAt(QPoint point) const {
+    return spotAt(point).pos;
 }

@@ -64,6 +64,12 @@ public:
     [[nodiscard]] std::size_t selectionEnd() const;
     [[nodiscard]] std::string selectedText() const;
     void selectAll();
+    // The caret ends at caret, the selection reaching back (or on) to anchor; scrolled into view.
+    void setSelection(std::size_t anchor, std::size_t caret);
+
+    // Between text positions and viewport coordinates.
+    [[nodiscard]] QRect characterRect(std::size_t pos) const;
+    [[nodiscard]] std::size_t positionAt(QPoint point) const;
 
     // The wrap: character cells per row, rows in all, the row shown at the top.
     [[nodiscard]] int columns() const;
@@ -106,6 +112,9 @@ private:
         bool atRowEnd;
     };
 
+    static void installAccessibility();
+    void notifyTextChange(std::size_t from, const std::string &removed, std::size_t insertedSize);
+
     void updateCellFont();
     void rewrapToWidth();
     void updateScrollBar();
@@ -114,6 +123,7 @@ private:
     [[nodiscard]] Cell caretCell() const;
     [[nodiscard]] Spot spotInRow(std::size_t row, int column) const;
     [[nodiscard]] Spot spotAt(QPoint point) const;
+    [[nodiscard]] QRect cellRect(Cell cell, int width) const;
     [[nodiscard]] QRect caretRect() const;
 
     void paintRow(QPainter &painter, std::size_t row, int y) const;

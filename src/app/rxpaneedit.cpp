@@ -234,7 +234,10 @@ void RxPane::insertTyped(const QString &typed) {
 }
 
 void RxPane::replaceSelection(std::string_view bytes) {
-    const std::size_t end = m_layout.replace(selectionStart(), selectionEnd(), bytes);
+    const std::size_t from = selectionStart();
+    const std::string removed = selectedText();
+    const std::size_t end = m_layout.replace(from, selectionEnd(), bytes);
+    notifyTextChange(from, removed, end - from);
     updateScrollBar();
     setCaret(end, false);
     emit textEdited();
