@@ -1,8 +1,10 @@
 // The reader and the writer of an open port.
 #include "commimpl.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,6 +16,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kChunkMax = 2048;
 // A chunk ends after *more than* 30 ms without a byte.
 constexpr auto kGap = std::chrono::milliseconds(30) + std::chrono::nanoseconds(1);
+// Two notices are at least this far apart; a burst after a quiet spell is announced at once.
+constexpr auto kNoticeSpacing = std::chrono::milliseconds(5);
 
 timespec toTimespec(Clock::duration d) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
@@ -55,59 +59,114 @@ bool writeWhole(CommPort &port, const TxQueue::Block &block) {
     return true;
 }
 
+// Builds chunks from the driver's bytes and hands them over. Notices are spaced: while a
+// stream flows, the receiver is woken at most every few ms and takes all waiting chunks at
+// once, instead of paying a wake-up per 2048 bytes.
+class Reader {
+public:
+    Reader(CommPort &port, const std::function<void()> &onWaiting)
+        : m_port(port), m_onWaiting(onWaiting) {}
+
+    void run() {
+        // Best effort: without the privilege this fails, and the reader still never waits
+        // for the receiver, so only its reaction time under load suffers.
+        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -5);
+
+        bool mayRead = true; // false after a short read: the driver is empty, so wait first
+        while (!m_port.stopping.load(std::memory_order_relaxed)) {
+            if (mayRead) {
+                const std::size_t wanted = kChunkMax - m_length;
+                const ssize_t n = ::read(m_port.fd, m_chunk.data() + m_length, wanted);
+                if (n > 0) {
+                    m_length += static_cast<std::size_t>(n);
+                    m_lastByte = Clock::now();
+                    mayRead = static_cast<std::size_t>(n) == wanted;
+                    if (m_length == kChunkMax && !handOver())
+                        break;
+                    continue;
+                }
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n == 0 || errno != EAGAIN)
+                    break; // the device is gone (0 or EIO): reception ends without a word
+            }
+
+            const auto now = Clock::now();
+            if (m_length > 0 && now >= m_lastByte + kGap) {
+                if (!handOver())
+                    break;
+                continue;
+            }
+            if (m_noticeOwed && now >= m_noticeDue) {
+                announce();
+                continue;
+            }
+            const int events = waitFor(m_port, POLLIN, timeoutFrom(now));
+            if (events < 0)
+                break;
+            if (events != 0 && !(events & POLLIN))
+                break; // POLLHUP or POLLERR with nothing left to read
+            mayRead = events != 0;
+        }
+        // Bytes already taken from the driver are not lost, whatever ended reception, and
+        // the receiver hears of every chunk.
+        if (m_length > 0)
+            (void)handOver();
+        if (m_noticeOwed)
+            announce();
+    }
+
+private:
+    // False once the port is stopping.
+    bool handOver() {
+        m_chunk.resize(m_length);
+        if (m_port.rx.push(std::move(m_chunk))) {
+            m_noticeOwed = true;
+            m_noticeDue = m_lastNotice + kNoticeSpacing;
+        }
+        m_chunk = RxQueue::Chunk(kChunkMax);
+        m_length = 0;
+        // Never pause at the bound with a notice held back: the receiver would never come.
+        if (m_noticeOwed && (Clock::now() >= m_noticeDue || m_port.rx.atLimit()))
+            announce();
+        return m_port.rx.waitForRoom();
+    }
+
+    void announce() {
+        m_noticeOwed = false;
+        m_lastNotice = Clock::now();
+        if (m_onWaiting)
+            m_onWaiting();
+    }
+
+    // Until the chunk's gap ends or the held-back notice is due; without limit when neither.
+    const timespec *timeoutFrom(Clock::time_point now) {
+        std::optional<Clock::time_point> until;
+        if (m_length > 0)
+            until = m_lastByte + kGap;
+        if (m_noticeOwed && (!until || m_noticeDue < *until))
+            until = m_noticeDue;
+        if (!until)
+            return nullptr;
+        m_timeout = toTimespec(std::max(*until - now, Clock::duration::zero()));
+        return &m_timeout;
+    }
+
+    CommPort &m_port;
+    const std::function<void()> &m_onWaiting;
+    RxQueue::Chunk m_chunk = RxQueue::Chunk(kChunkMax);
+    std::size_t m_length = 0;
+    Clock::time_point m_lastByte;
+    bool m_noticeOwed = false;
+    Clock::time_point m_noticeDue;
+    Clock::time_point m_lastNotice; // the clock's epoch: the first notice is never held back
+    timespec m_timeout{};
+};
+
 } // namespace
 
 void ReadLoop(CommPort &port, const std::function<void()> &onWaiting) {
-    // Best effort: without the privilege this fails, and the reader still never waits for
-    // the receiver, so only its reaction time under load suffers.
-    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -5);
-
-    RxQueue::Chunk chunk(kChunkMax);
-    std::size_t length = 0;
-    Clock::time_point lastByte;
-
-    const auto handOver = [&] {
-        chunk.resize(length);
-        if (port.rx.push(std::move(chunk)) && onWaiting)
-            onWaiting();
-        chunk = RxQueue::Chunk(kChunkMax);
-        length = 0;
-        return port.rx.waitForRoom();
-    };
-
-    bool receiving = true;
-    while (receiving && !port.stopping.load(std::memory_order_relaxed)) {
-        const ssize_t n = ::read(port.fd, chunk.data() + length, kChunkMax - length);
-        if (n > 0) {
-            length += static_cast<std::size_t>(n);
-            lastByte = Clock::now();
-            if (length == kChunkMax)
-                receiving = handOver();
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0 || errno != EAGAIN)
-            break; // the device is gone (0 or EIO): reception ends without a word
-
-        timespec left{};
-        if (length > 0) {
-            const auto remaining = lastByte + kGap - Clock::now();
-            if (remaining <= Clock::duration::zero()) {
-                receiving = handOver();
-                continue;
-            }
-            left = toTimespec(remaining);
-        }
-        const int events = waitFor(port, POLLIN, length > 0 ? &left : nullptr);
-        if (events < 0)
-            break;
-        if (events != 0 && !(events & POLLIN))
-            break; // POLLHUP or POLLERR with nothing left to read
-    }
-    // Bytes already taken from the driver are not lost, whatever ended reception.
-    if (length > 0)
-        (void)handOver();
+    Reader(port, onWaiting).run();
 }
 
 void WriteLoop(CommPort &port) {

@@ -19,6 +19,8 @@ public:
     // from "nothing announced" to "announced", so a flood raises one notice, not thousands.
     [[nodiscard]] bool push(Chunk chunk);
 
+    // Reader side: whether the next waitForRoom would block.
+    [[nodiscard]] bool atLimit();
     // Reader side: blocks while the waiting bytes are at the limit; false once stopped.
     [[nodiscard]] bool waitForRoom();
 

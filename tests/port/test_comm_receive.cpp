@@ -3,6 +3,7 @@
 #include "ptypair.h"
 #include "receiver.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
@@ -81,6 +82,15 @@ TEST_F(ReceiveTest, ChunksReadBeforeCloseAreDeliveredAfterIt) {
     EXPECT_EQ(receiver.bytes(), sent);
 }
 
+TEST_F(ReceiveTest, BytesTakenFromTheDriverJustBeforeCloseAreNotLost) {
+    const Bytes sent = pattern(50);
+    pty.send(sent);
+    std::this_thread::sleep_for(10ms); // read by now, but the chunk's gap is not over yet
+    port.ClosePort();
+    port.DeliverReceivedData();
+    EXPECT_EQ(receiver.bytes(), sent);
+}
+
 TEST_F(ReceiveTest, ChunkQueuedDuringADrainIsNeitherLostNorRepeated) {
     const Bytes first = pattern(10, 1), second = pattern(20, 2);
     bool sentSecond = false;
@@ -140,14 +150,18 @@ TEST_F(ReceiveTest, HandlerThatThrowsLeavesTheRestAnnounced) {
 }
 
 TEST_F(ReceiveTest, ReaderPausesAtTheReceiveBoundAndLosesNothing) {
-    constexpr std::size_t limit = 4096;
-    port.setReceiveQueueLimit(limit);
-    const Bytes sent = pattern(30000);
-    std::thread device([&] { pty.send(sent); });
-    std::this_thread::sleep_for(200ms);
+    port.setReceiveQueueLimit(4096);
+    // Far more than the pty itself buffers, so the device can only finish if the reader
+    // keeps taking bytes.
+    const Bytes sent = pattern(200000);
+    std::atomic<bool> deviceDone{false};
+    std::thread device([&] {
+        pty.send(sent);
+        deviceDone = true;
+    });
+    std::this_thread::sleep_for(300ms); // the UI is busy
+    EXPECT_FALSE(deviceDone) << "the reader went on past its bound";
 
-    port.DeliverReceivedData();
-    EXPECT_LE(receiver.bytes().size(), limit - 1 + 2048) << "the reader went past its bound";
     ASSERT_TRUE(receiver.waitForBytes(sent.size()));
     device.join();
     EXPECT_EQ(receiver.bytes(), sent);

@@ -1,0 +1,195 @@
+// Throughput of a pty pair into the port object beside a plain read loop, and chunk delay.
+#include "comm.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A multiple of 2048, so the port's last chunk ends on its size and not after a 30 ms gap.
+constexpr std::size_t kTotal = std::size_t{64} << 20;
+constexpr int kRounds = 3;
+constexpr int kBursts = 40;
+
+struct Pty {
+    int master = -1;
+    std::string slave;
+    Pty() {
+        master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+            throw std::runtime_error("no pseudo-terminal");
+        slave = ptsname(master);
+        termios tio{};
+        tcgetattr(master, &tio);
+        cfmakeraw(&tio);
+        tcsetattr(master, TCSANOW, &tio);
+    }
+    ~Pty() { ::close(master); }
+};
+
+void sendAll(int fd, const std::uint8_t *data, std::size_t count) {
+    while (count > 0) {
+        const ssize_t n = ::write(fd, data, count);
+        if (n < 0)
+            throw std::runtime_error("write to master failed");
+        data += n;
+        count -= static_cast<std::size_t>(n);
+    }
+}
+
+// The device: kTotal bytes as fast as the pty takes them.
+std::thread flood(int master) {
+    return std::thread([master] {
+        std::vector<std::uint8_t> block(65536);
+        for (std::size_t i = 0; i < block.size(); ++i)
+            block[i] = static_cast<std::uint8_t>(i % 251);
+        for (std::size_t sent = 0; sent < kTotal; sent += block.size())
+            sendAll(master, block.data(), block.size());
+    });
+}
+
+double plainLoop(const Pty &pty) {
+    const int fd = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios tio{};
+    tcgetattr(fd, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(fd, TCSANOW, &tio);
+    std::uint8_t buffer[2048];
+    const auto start = Clock::now();
+    std::thread device = flood(pty.master);
+    for (std::size_t received = 0; received < kTotal;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            throw std::runtime_error("plain read failed");
+        received += static_cast<std::size_t>(n);
+    }
+    const std::chrono::duration<double> took = Clock::now() - start;
+    device.join();
+    ::close(fd);
+    return static_cast<double>(kTotal) / 1e6 / took.count();
+}
+
+// Plays the UI thread: drains on every notice, copying each chunk as the receive pane does.
+class Ui {
+public:
+    explicit Ui(TComm &port) : m_port(port) {
+        port.OnDataWaiting = [this] {
+            {
+                std::lock_guard lock(m_mutex);
+                m_noticed = true;
+            }
+            m_wake.notify_one();
+        };
+    }
+    void drainUntil(const std::atomic<bool> &done) {
+        while (!done) {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait_for(lock, 100ms, [this] { return m_noticed; });
+            m_noticed = false;
+            lock.unlock();
+            m_port.DeliverReceivedData();
+        }
+    }
+
+private:
+    TComm &m_port;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_noticed = false;
+};
+
+double portObject(const Pty &pty) {
+    TComm port;
+    port.setCommName(pty.slave);
+    port.setBaudRate(115200);
+    std::atomic<bool> done{false};
+    std::size_t received = 0;
+    std::uint8_t rxBuffer[2048];
+    Clock::time_point end;
+    port.OnReceiveData = [&](TComm *, const std::uint8_t *buffer, std::uint16_t length) {
+        std::memcpy(rxBuffer, buffer, length);
+        received += length;
+        if (received >= kTotal) {
+            end = Clock::now();
+            done = true;
+        }
+    };
+    Ui ui(port);
+    port.OpenPort();
+    const auto start = Clock::now();
+    std::thread device = flood(pty.master);
+    ui.drainUntil(done);
+    device.join();
+    port.ClosePort();
+    const std::chrono::duration<double> took = end - start;
+    return static_cast<double>(kTotal) / 1e6 / took.count();
+}
+
+std::vector<double> burstDelays(const Pty &pty) {
+    TComm port;
+    port.setCommName(pty.slave);
+    std::atomic<bool> done{false};
+    std::atomic<Clock::rep> sentAt{0};
+    std::vector<double> delays;
+    port.OnReceiveData = [&](TComm *, const std::uint8_t *, std::uint16_t) {
+        const Clock::duration delay = Clock::now() - Clock::time_point(Clock::duration(sentAt));
+        delays.push_back(std::chrono::duration<double, std::milli>(delay).count());
+        if (delays.size() == kBursts)
+            done = true;
+    };
+    Ui ui(port);
+    port.OpenPort();
+    std::thread device([&] {
+        const std::vector<std::uint8_t> burst(100, 0x55);
+        for (int i = 0; i < kBursts; ++i) {
+            sendAll(pty.master, burst.data(), burst.size());
+            sentAt = Clock::now().time_since_epoch().count();
+            std::this_thread::sleep_for(80ms);
+        }
+    });
+    ui.drainUntil(done);
+    device.join();
+    port.ClosePort();
+    return delays;
+}
+
+} // namespace
+
+int main() {
+    Pty pty;
+    double plain = 0, ported = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        plain = std::max(plain, plainLoop(pty));
+        ported = std::max(ported, portObject(pty));
+    }
+    std::printf("throughput, %zu MiB through one pty pair, best of %d rounds:\n", kTotal >> 20,
+                kRounds);
+    std::printf("  plain read loop   %8.1f MB/s\n", plain);
+    std::printf("  port object       %8.1f MB/s   ratio %.2f (target >= 0.90)\n", ported,
+                ported / plain);
+
+    std::vector<double> delays = burstDelays(pty);
+    std::sort(delays.begin(), delays.end());
+    std::printf("delay from a burst's last byte to its delivery, %zu bursts of 100 bytes:\n",
+                delays.size());
+    std::printf("  median %5.1f ms (target 30-40), min %5.1f ms, max %5.1f ms (target < 50)\n",
+                delays[delays.size() / 2], delays.front(), delays.back());
+    return EXIT_SUCCESS;
+}
