@@ -199,6 +199,8 @@ void RxPane::setCaret(std::size_t pos, bool extend, bool atRowEnd) {
     m_caretAtRowEnd = atRowEnd;
     m_goalColumn = -1;
     ensureCaretVisible();
+    if (hasFocus())
+        restartBlink(); // a moving caret stays visible
     viewport()->update();
     if (QAccessible::isActive()) {
         QAccessibleTextCursorEvent moved(this,

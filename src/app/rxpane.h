@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
 #include <QFont>
 
 #include <cstddef>
@@ -92,6 +93,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -119,6 +121,7 @@ private:
     void rewrapToWidth();
     void updateScrollBar();
     void ensureCaretVisible();
+    void restartBlink();
     void setCaret(std::size_t pos, bool extend, bool atRowEnd = false);
     [[nodiscard]] Cell caretCell() const;
     [[nodiscard]] Spot spotInRow(std::size_t row, int column) const;
@@ -148,6 +151,8 @@ private:
     bool m_caretAtRowEnd = false;
     int m_goalColumn = -1; // kept across Up/Down/PageUp/PageDown
     bool m_dragging = false;
+    QBasicTimer m_blink;
+    bool m_caretShown = true;
 
     QFont m_cellFont;
     bool m_uniformCells = true;

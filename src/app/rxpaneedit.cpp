@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <array>
@@ -186,11 +187,13 @@ bool RxPane::handleMoveKey(QKeyEvent *event) {
         moveVertically(-1, extend);
         break;
     case Move::NextPage:
-        moveVertically(visibleRows(), extend);
+    case Move::PreviousPage: {
+        // The view turns a page with the caret, which keeps its place on screen.
+        const int rows = found->move == Move::NextPage ? visibleRows() : -visibleRows();
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + rows);
+        moveVertically(rows, extend);
         break;
-    case Move::PreviousPage:
-        moveVertically(-visibleRows(), extend);
-        break;
+    }
     case Move::StartOfLine: {
         const Spot spot = spotInRow(caretCell().row, 0);
         setCaret(spot.pos, extend, spot.atRowEnd);
@@ -375,10 +378,12 @@ void RxPane::contextMenuEvent(QContextMenuEvent *event) {
 
 void RxPane::focusInEvent(QFocusEvent *event) {
     QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
     viewport()->update();
 }
 
 void RxPane::focusOutEvent(QFocusEvent *event) {
     QAbstractScrollArea::focusOutEvent(event);
+    restartBlink();
     viewport()->update();
 }

@@ -1,6 +1,7 @@
 // Painting the receive pane: only the rows in view, the selection and the caret.
 #include "rxpane.h"
 
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -40,8 +41,26 @@ void RxPane::paintEvent(QPaintEvent *event) {
             break;
         paintRow(painter, row, y);
     }
-    if (hasFocus())
+    if (hasFocus() && m_caretShown)
         painter.fillRect(caretRect(), palette().color(QPalette::Text));
+}
+
+void RxPane::restartBlink() {
+    m_caretShown = true;
+    const int period = QApplication::cursorFlashTime() / 2;
+    if (hasFocus() && period > 0)
+        m_blink.start(period, this);
+    else
+        m_blink.stop();
+}
+
+void RxPane::timerEvent(QTimerEvent *event) {
+    if (event->timerId() != m_blink.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    m_caretShown = !m_caretShown;
+    viewport()->update(caretRect());
 }
 
 void RxPane::paintRow(QPainter &painter, std::size_t row, int y) const {

@@ -85,4 +85,45 @@ TEST_F(PaneTest, MouseClickPlacesTheCaretAndDoubleClickSelectsAWord) {
     EXPECT_EQ(pane->caretPosition(), 10u) << "past the end of a row lands before its line break";
 }
 
+
+int caretRowOnScreen(const RxPane &pane) {
+    const QRect caret = pane.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return (caret.y() - pane.viewport()->y()) / caret.height();
+}
+
+TEST_F(PaneTest, HomeEndAndUpDownFollowTheWrappedRows) {
+    const auto columns = static_cast<std::size_t>(pane->columns());
+    pane->setText(std::string(2 * columns + 3, 'A'));
+    press(Qt::Key_Home, Qt::ControlModifier);
+
+    press(Qt::Key_End); // the end of the first row is also the start of the second
+    EXPECT_EQ(pane->caretPosition(), columns);
+    EXPECT_EQ(caretRowOnScreen(*pane), 0);
+
+    press(Qt::Key_Down);
+    EXPECT_EQ(pane->caretPosition(), 2 * columns);
+    EXPECT_EQ(caretRowOnScreen(*pane), 1);
+
+    press(Qt::Key_Home);
+    EXPECT_EQ(pane->caretPosition(), columns);
+    EXPECT_EQ(caretRowOnScreen(*pane), 1);
+}
+
+TEST_F(PaneTest, PageDownTurnsTheViewAndTheCaretByAPage) {
+    std::string lines;
+    for (int i = 0; i < 100; ++i)
+        lines += "row\n";
+    pane->setText(lines);
+    const auto page = static_cast<std::size_t>(pane->visibleRows());
+    ASSERT_GT(page, 1u);
+
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(pane->firstVisibleRow(), page);
+    EXPECT_EQ(pane->caretPosition(), page * 5); // "row" CR LF per line
+    press(Qt::Key_PageUp, Qt::ShiftModifier);
+    EXPECT_EQ(pane->firstVisibleRow(), 0u);
+    EXPECT_EQ(pane->selectionStart(), 0u);
+    EXPECT_EQ(pane->selectionEnd(), page * 5);
+}
+
 } // namespace
