@@ -10,6 +10,11 @@ bool RxQueue::push(Chunk chunk) {
     return notify;
 }
 
+bool RxQueue::atLimit() {
+    std::lock_guard lock(m_mutex);
+    return m_bytes >= m_limit;
+}
+
 bool RxQueue::waitForRoom() {
     std::unique_lock lock(m_mutex);
     m_room.wait(lock, [this] { return m_stopped || m_bytes < m_limit; });
