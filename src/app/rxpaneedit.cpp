@@ -1,14 +1,11 @@
-// What the user may do in the receive pane: typing, deleting, moving the caret, selecting, the
-// clipboard and the context menu.
+// The keyboard in the receive pane: typing, deleting, moving the caret, selecting, the clipboard,
+// and input methods.
 #include "rxpane.h"
 
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -72,10 +69,6 @@ std::string toPaneBytes(const QString &text, bool keepControls) {
         bytes += code > 0xFF ? '?' : static_cast<char>(code);
     }
     return bytes;
-}
-
-bool isWordByte(char c) {
-    return c == '_' || QChar(static_cast<unsigned char>(c)).isLetterOrNumber();
 }
 
 bool typesText(const QKeyEvent *event) {
@@ -282,26 +275,6 @@ void RxPane::paste() {
         replaceSelection(bytes);
 }
 
-void RxPane::selectWordAt(std::size_t pos) {
-    const std::string &bytes = text();
-    if ((pos >= bytes.size() || !isWordByte(bytes[pos])) && pos > 0 && isWordByte(bytes[pos - 1]))
-        --pos; // a click on the right half of a word's last character
-    if (pos >= bytes.size())
-        return;
-    std::size_t from = pos;
-    std::size_t to = pos + 1;
-    if (isWordByte(bytes[pos])) {
-        while (from > 0 && isWordByte(bytes[from - 1]))
-            --from;
-        while (to < bytes.size() && isWordByte(bytes[to]))
-            ++to;
-    } else if (bytes[pos] == '\r') {
-        to = pos + 2;
-    }
-    m_anchor = from;
-    setCaret(to, true);
-}
-
 void RxPane::inputMethodEvent(QInputMethodEvent *event) {
     insertTyped(event->commitString());
     event->accept();
@@ -331,59 +304,4 @@ QVariant RxPane::inputMethodQuery(Qt::InputMethodQuery query) const {
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }
-}
-
-void RxPane::mousePressEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const Spot spot = spotAt(event->position().toPoint());
-    setCaret(spot.pos, event->modifiers() & Qt::ShiftModifier, spot.atRowEnd);
-    m_dragging = true;
-}
-
-void RxPane::mouseMoveEvent(QMouseEvent *event) {
-    // Dragging above or below the view scrolls it a row per move, since the spot lies outside.
-    if (!m_dragging || !(event->buttons() & Qt::LeftButton))
-        return;
-    const Spot spot = spotAt(event->position().toPoint());
-    setCaret(spot.pos, true, spot.atRowEnd);
-}
-
-void RxPane::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton || !m_dragging)
-        return;
-    m_dragging = false;
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (m_caret != m_anchor && clipboard->supportsSelection())
-        clipboard->setText(QString::fromLatin1(selectedText()), QClipboard::Selection);
-}
-
-void RxPane::mouseDoubleClickEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    selectWordAt(spotAt(event->position().toPoint()).pos);
-    m_dragging = false;
-}
-
-void RxPane::contextMenuEvent(QContextMenuEvent *event) {
-    QMenu menu(this);
-    QAction *copyAction = menu.addAction(tr("&Copy"), this, &RxPane::copy);
-    copyAction->setEnabled(m_caret != m_anchor);
-    QAction *pasteAction = menu.addAction(tr("&Paste"), this, &RxPane::paste);
-    pasteAction->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
-    menu.addSeparator();
-    menu.addAction(tr("Select &All"), this, &RxPane::selectAll);
-    menu.exec(event->globalPos());
-}
-
-void RxPane::focusInEvent(QFocusEvent *event) {
-    QAbstractScrollArea::focusInEvent(event);
-    restartBlink();
-    viewport()->update();
-}
-
-void RxPane::focusOutEvent(QFocusEvent *event) {
-    QAbstractScrollArea::focusOutEvent(event);
-    restartBlink();
-    viewport()->update();
 }

@@ -1,4 +1,4 @@
-// Painting the receive pane: only the rows in view, the selection and the caret.
+// Painting the receive pane: only the rows in view, the selection and the blinking caret.
 #include "rxpane.h"
 
 #include <QApplication>
@@ -52,6 +52,18 @@ void RxPane::restartBlink() {
         m_blink.start(period, this);
     else
         m_blink.stop();
+}
+
+void RxPane::focusInEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
+    viewport()->update();
+}
+
+void RxPane::focusOutEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    restartBlink();
+    viewport()->update();
 }
 
 void RxPane::timerEvent(QTimerEvent *event) {
