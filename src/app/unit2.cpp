@@ -58,6 +58,11 @@ TForm2::TForm2(QWidget *parent)
     connect(&Timer1, &QTimer::timeout, this, [this] { runGuarded(&TForm2::Timer1Timer); });
 }
 
+TForm2::~TForm2() {
+    if (Form2 == this)
+        Form2 = nullptr;
+}
+
 void TForm2::showEvent(QShowEvent *event) {
     if (!m_placed) {
         m_placed = true;

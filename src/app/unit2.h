@@ -19,6 +19,7 @@ class TForm2 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm2(QWidget *parent = nullptr);
+    ~TForm2() override;
 
     QTabWidget *PageControl1;
     QWidget *TabSheet1; // "Flash"

@@ -33,6 +33,12 @@ const FrameCase kFrameCases[] = {
          f.Memo1->setPlainText("AB\nCD");
      },
      &TForm2::BT_TX, "40 40 00 13 D1 10 00 00 00 41 42 0D 0A 43 44 7D E4 0D 0A"},
+    // A no-break space stays one: the memo's text goes out as typed (Qt on Unix: UTF-8).
+    {"TxStrKeepsNoBreakSpace",
+     [](TForm2 &f) {
+         f.Memo1->setPlainText(QStringLiteral("A") + QChar(0x00A0) + QLatin1Char('B'));
+     },
+     &TForm2::BT_TX, "40 40 00 11 D1 00 00 00 00 41 C2 A0 42 29 BE 0D 0A"},
     {"TxStrEmptyMemo", [](TForm2 &f) { f.Memo1->clear(); }, &TForm2::BT_TX,
      "40 40 00 0D D1 00 00 00 00 62 8B 0D 0A"},
     {"TxHexDropsUnpairedDigit", [](TForm2 &f) { f.Memo1->setPlainText("0102030"); },
