@@ -158,7 +158,9 @@ Flood (for benchmarks and load tests; reports pause while it runs):
   --flood-delay MS     wait MS milliseconds after a terminal opens the slave before
                        flooding, so that its flush at open loses nothing (default 500)
   --seed N             seed of the flood's pseudo-random bytes (default 1)
-  --exit-after-flood   exit once the terminal has read the whole flood
+  --exit-after-flood   exit once the terminal has read the whole flood, or has closed
+                       the port after it was written (when the terminal holds the port
+                       exclusively and this runs without root, only the close tells)
 
 Other:
   --quiet              no line on standard error per frame
@@ -181,6 +183,6 @@ as on a flash chip whose upper address lines are unused: 0x00400010 is 0x0000001
 and a read or write running past the end goes on at 0. Malformed and unknown
 commands get no reply; they are counted and logged on standard error.
 
-SIGINT and SIGTERM end the simulator. Exit status: 0, or 2 for a bad option.
+SIGINT, SIGTERM and SIGHUP end the simulator. Exit status: 0, or 2 for a bad option.
 )";
 }
