@@ -120,16 +120,17 @@ private:
     // False once the port is stopping.
     bool handOver() {
         m_chunk.resize(m_length);
-        if (m_port.rx.push(std::move(m_chunk))) {
+        const RxQueue::Pushed pushed = m_port.rx.push(std::move(m_chunk));
+        if (pushed.notify) {
             m_noticeOwed = true;
             m_noticeDue = m_lastNotice + kNoticeSpacing;
         }
         m_chunk = RxQueue::Chunk(kChunkMax);
         m_length = 0;
         // Never pause at the bound with a notice held back: the receiver would never come.
-        if (m_noticeOwed && (Clock::now() >= m_noticeDue || m_port.rx.atLimit()))
+        if (m_noticeOwed && (pushed.full || Clock::now() >= m_noticeDue))
             announce();
-        return m_port.rx.waitForRoom();
+        return !pushed.full || m_port.rx.waitForRoom();
     }
 
     void announce() {

@@ -1,18 +1,13 @@
 // Received chunks on their way from the reader to the receiving thread, in read order.
 #include "rxqueue.h"
 
-bool RxQueue::push(Chunk chunk) {
+RxQueue::Pushed RxQueue::push(Chunk chunk) {
     std::lock_guard lock(m_mutex);
     m_bytes += chunk.size();
     m_chunks.push_back(std::move(chunk));
     const bool notify = !m_announced;
     m_announced = true;
-    return notify;
-}
-
-bool RxQueue::atLimit() {
-    std::lock_guard lock(m_mutex);
-    return m_bytes >= m_limit;
+    return {notify, m_bytes >= m_limit};
 }
 
 bool RxQueue::waitForRoom() {
@@ -43,22 +38,29 @@ void RxQueue::setLimit(std::size_t bytes) {
 }
 
 bool RxQueue::pop(Chunk &chunk) {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_chunks.empty()) {
-            m_announced = false;
-            return false;
+    if (m_batch.empty()) {
+        bool found = false;
+        {
+            std::lock_guard lock(m_mutex);
+            m_bytes -= m_delivered;
+            m_batch.swap(m_chunks);
+            found = !m_batch.empty();
+            m_announced = found;
         }
-        chunk = std::move(m_chunks.front());
-        m_chunks.pop_front();
-        m_bytes -= chunk.size();
+        if (m_delivered > 0)
+            m_room.notify_all();
+        m_delivered = 0;
+        if (!found)
+            return false;
     }
-    m_room.notify_all();
+    chunk = std::move(m_batch.front());
+    m_batch.pop_front();
+    m_delivered += chunk.size();
     return true;
 }
 
 bool RxQueue::rearm() {
     std::lock_guard lock(m_mutex);
-    m_announced = !m_chunks.empty();
+    m_announced = !m_chunks.empty() || !m_batch.empty();
     return m_announced;
 }
