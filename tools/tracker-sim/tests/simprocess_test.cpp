@@ -175,15 +175,22 @@ TEST(TrackerSim, FloodArrivesWholeThenItExits) {
 }
 
 TEST(TrackerSim, ATerminalThatNeverReadsCostsOnlyDroppedReports) {
-    Sim sim({"--period", "1", "--quiet", "--stats"});
+    Sim sim({"--period", "1", "--quiet"});
     ASSERT_GE(sim.fd, 0) << sim.path;
-    usleep(500000);
+    // Asked until the line has filled up, however slowly this machine runs today.
+    unsigned long dropped = 0;
+    std::string stats;
+    for (int i = 0; i < 50 && dropped == 0; ++i) {
+        usleep(200000);
+        sim.child.signal(SIGUSR1);
+        stats = sim.child.errUntil("flood bytes");
+        const auto at = stats.rfind("reports dropped ");
+        ASSERT_NE(at, std::string::npos) << stats;
+        dropped = std::stoul(stats.substr(at + 16));
+    }
+    EXPECT_GT(dropped, 0u) << stats;
     sim.child.signal(SIGTERM);
     EXPECT_EQ(sim.child.wait(), 0);
-    const std::string stats = sim.child.errUntil("flood bytes");
-    const auto at = stats.find("reports dropped ");
-    ASSERT_NE(at, std::string::npos) << stats;
-    EXPECT_GT(std::stoul(stats.substr(at + 16)), 0u) << stats;
 }
 
 TEST(WithCom1, ThePseudoTerminalAnswersAsTtyS0) {
