@@ -50,7 +50,11 @@ public:
     TReceiveDataEvent OnReceiveData;
 
     // Called from the reader thread when chunks start waiting; the owner then arranges a
-    // call of DeliverReceivedData on its own thread (e.g. a queued Qt invocation).
+    // call of DeliverReceivedData on its own thread (e.g. a queued Qt invocation). Raised
+    // once until a drain finds nothing left, and at most every few ms while a stream flows,
+    // so a flood costs a handful of events. After a handler threw out of
+    // DeliverReceivedData it is raised again on that thread for the chunks still waiting.
+    // Assign it before OpenPort: the reader reads it while the port is open.
     std::function<void()> OnDataWaiting;
 
     // Raises OnReceiveData for every waiting chunk, in read order. Returns how many.
