@@ -116,6 +116,16 @@ public:
             announce();
     }
 
+    // After run threw (no memory for a chunk, or a throwing notice): reception ends as after
+    // a failed read, but the chunks already queued must still be announced.
+    void settle() noexcept {
+        try {
+            if (m_noticeOwed)
+                announce();
+        } catch (...) {
+        }
+    }
+
 private:
     // False once the port is stopping.
     bool handOver() {
@@ -167,7 +177,13 @@ private:
 } // namespace
 
 void ReadLoop(CommPort &port, const std::function<void()> &onWaiting) {
-    Reader(port, onWaiting).run();
+    Reader reader(port, onWaiting);
+    try {
+        reader.run();
+    } catch (...) {
+        // An exception leaving a thread would end the whole program.
+        reader.settle();
+    }
 }
 
 void WriteLoop(CommPort &port) {

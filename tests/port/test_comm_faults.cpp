@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -50,5 +51,27 @@ TEST(FaultTest, VanishedDeviceEndsBothDirectionsSilentlyAndCloseOpenRecovers) {
     ASSERT_TRUE(receiver.waitForBytes(before.size() + after.size()));
     EXPECT_TRUE(port.WritePortData(block.data(), static_cast<std::uint16_t>(block.size())));
     EXPECT_EQ(pty->receive(block.size()), block);
+    port.ClosePort();
+}
+
+TEST(FaultTest, ThrowingNoticeEndsReceptionWithoutEndingTheProgram) {
+    PtyPair pty;
+    TComm port;
+    Receiver receiver(port);
+    const auto notice = port.OnDataWaiting;
+    port.OnDataWaiting = [] { throw std::runtime_error("no event queue"); };
+    port.setCommName(pty.slavePath());
+    port.OpenPort();
+    const Bytes sent = pattern(10);
+    pty.send(sent);
+    std::this_thread::sleep_for(100ms);
+    port.DeliverReceivedData(); // the chunk read before the failure is still there
+    EXPECT_EQ(receiver.bytes(), sent);
+
+    port.ClosePort();
+    port.OnDataWaiting = notice;
+    port.OpenPort();
+    pty.send(sent);
+    ASSERT_TRUE(receiver.waitForBytes(2 * sent.size()));
     port.ClosePort();
 }
