@@ -1,0 +1,26 @@
+// A pseudo-terminal pair: the program opens the slave by its path, the test talks on the master.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <termios.h>
+
+class PseudoTerminal {
+public:
+    PseudoTerminal();
+    ~PseudoTerminal();
+    PseudoTerminal(const PseudoTerminal &) = delete;
+    PseudoTerminal &operator=(const PseudoTerminal &) = delete;
+
+    [[nodiscard]] const std::string &slavePath() const { return m_slavePath; }
+
+    void send(std::string_view bytes) const;
+    // Reads until count bytes came or the line was silent for quietMs; no Qt events run.
+    [[nodiscard]] std::string receive(std::size_t count, int quietMs = 2000) const;
+    // The line settings the program gave the slave, as the master sees them.
+    [[nodiscard]] termios lineSettings() const;
+
+private:
+    int m_master = -1;
+    std::string m_slavePath;
+};

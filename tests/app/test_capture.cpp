@@ -1,0 +1,129 @@
+// Capture files: Save, the hidden save and the auto-save log, with their errors.
+#include "com.h"
+#include "fixture.h"
+#include "rxpane.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+void writeFile(const std::string &path, const std::string &content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+class CaptureTest : public AutoSaveTest {
+protected:
+    void SetUp() override {
+        AutoSaveTest::SetUp();
+        start();
+        errors.clear();
+    }
+};
+
+struct SaveCase {
+    std::string pane;     // as set into the pane
+    std::string existing; // the file's content before
+    std::string saved;
+};
+
+class SaveTest : public CaptureTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SaveTest, WritesThePaneByteForByte) {
+    const SaveCase c = GetParam();
+    writeFile(path("run1.TXT"), c.existing);
+    form->WINRx->setText(c.pane);
+    answers.push_back(QString::fromStdString(path("run1")));
+    click(form->BT_Save);
+    ASSERT_EQ(showings.size(), 1u);
+    EXPECT_EQ(showings[0].dialog, "SaveDialog1");
+    EXPECT_EQ(showings[0].fileName, "2024-5-1&9-05-07.TXT");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(" | ").toStdString();
+    EXPECT_EQ(fileContent(path("run1.TXT")), c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Capture, SaveTest,
+                         ::testing::Values(SaveCase{"AB\nC\r", "", "AB\r\nC\r\n"},
+                                           SaveCase{"x", "an older and longer capture", "x"},
+                                           SaveCase{"", "old", ""}));
+
+TEST_F(CaptureTest, CancellingSaveWritesNothing) {
+    form->WINRx->setText("data");
+    click(form->BT_Save);
+    EXPECT_EQ(showings.size(), 1u);
+    EXPECT_TRUE(QDir(QString::fromStdString(dir)).isEmpty());
+}
+
+TEST_F(CaptureTest, SaveErrorsNameTheFileAndTheReason) {
+    form->WINRx->setText("data");
+    answers.push_back(QString::fromStdString(path("missing/a.txt")));
+    click(form->BT_Save);
+    ASSERT_EQ(::symlink("/dev/full", path("full.TXT").c_str()), 0);
+    answers.push_back(QString::fromStdString(path("full.TXT")));
+    click(form->BT_Save);
+    EXPECT_EQ(errors,
+              (QStringList{QString::fromStdString("Cannot create file \"" + path("missing/a.txt") +
+                                                  "\". No such file or directory."),
+                           "Stream write error."}));
+    EXPECT_EQ(form->WINRx->text(), "data");
+}
+
+TEST_F(CaptureTest, TheHiddenSaveOffersTheLastPathItConfirmed) {
+    form->WINRx->setText("one");
+    answers.push_back(QString::fromStdString(path("first")));
+    form->BitBtn3Click();
+    form->BitBtn3Click(); // cancelled
+    ASSERT_EQ(showings.size(), 2u);
+    EXPECT_EQ(showings[0].dialog, "SaveDialog2");
+    EXPECT_EQ(showings[0].fileName, "");
+    EXPECT_EQ(showings[1].fileName, QString::fromStdString(path("first")));
+    EXPECT_EQ(fileContent(path("first.TXT")), "one");
+}
+
+TEST_F(CaptureTest, ChoosingTheLogCreatesItEmptyAndShowsIt) {
+    writeFile(path("log.TXT"), "old contents");
+    chooseLog();
+    ASSERT_EQ(showings.size(), 1u);
+    EXPECT_EQ(showings[0].dialog, "SaveDialog3");
+    EXPECT_EQ(showings[0].fileName, "2024-5-1&9-05-07.TXT");
+    EXPECT_EQ(showings[0].initialDir, QDir::homePath());
+    EXPECT_EQ(fileContent(log), "");
+    EXPECT_EQ(AutoSaveFileName, log);
+    EXPECT_EQ(form->Edit1->text(), QString::fromStdString(log));
+
+    form->SelAutoSave->setChecked(false); // the log's name stays
+    EXPECT_EQ(showings.size(), 1u);
+    EXPECT_EQ(form->Edit1->text(), QString::fromStdString(log));
+
+    form->SelAutoSave->setChecked(true); // asked again; cancelled: unchecked, nothing changed
+    EXPECT_EQ(showings.size(), 2u);
+    EXPECT_FALSE(form->SelAutoSave->isChecked());
+    EXPECT_EQ(AutoSaveFileName, log);
+    EXPECT_EQ(form->Edit1->text(), QString::fromStdString(log));
+}
+
+TEST_F(CaptureTest, ALogThatCannotBeCreatedIsKeptAsChosen) {
+    chooseLog();
+    const std::string bad = path("missing/log.TXT");
+    answers.push_back(QString::fromStdString(path("missing/log")));
+    form->SelAutoSave->setChecked(false);
+    form->SelAutoSave->setChecked(true);
+    EXPECT_EQ(errors, QStringList{"File not found."});
+    EXPECT_EQ(AutoSaveFileName, bad);
+    EXPECT_TRUE(form->SelAutoSave->isChecked());
+    EXPECT_EQ(form->Edit1->text(), QString::fromStdString(log));
+}
+
+TEST_F(CaptureTest, APaneBelowTheLimitLeavesTheLogEmpty) {
+    chooseLog();
+    receive(std::string(2048, 'a'));
+    click(form->BT_CLR_RX);
+    EXPECT_EQ(fileContent(log), "");
+}
+
+} // namespace

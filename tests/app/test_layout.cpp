@@ -1,0 +1,85 @@
+// The window's layout: the resize rule, the speed list's width, the tab order.
+#include "fixture.h"
+#include "rxpane.h"
+#include "tcombobox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+class LayoutTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        start();
+    }
+    void resizeOuter(int width, int height) {
+        const QSize frame = form->frameGeometry().size() - form->size();
+        form->resize(width - frame.width(), height - frame.height());
+        QTest::qWait(10);
+        ASSERT_EQ(form->frameGeometry().size(), QSize(width, height));
+    }
+};
+
+TEST_F(LayoutTest, ResizeFitsPanesAndButtonsToAnOuterSizeOf800By500) {
+    resizeOuter(800, 500);
+    EXPECT_EQ(form->WINTx->geometry(), QRect(3, 340, 785, 89));
+    EXPECT_EQ(form->WINRx->geometry(), QRect(80, 8, 707, 325));
+    EXPECT_EQ(form->BT_Save->pos(), QPoint(641, 309));
+    EXPECT_EQ(form->BT_CLR_RX->pos(), QPoint(710, 309));
+    EXPECT_EQ(form->L_TX->pos(), QPoint(8, 310));
+    EXPECT_EQ(form->BT_CLR_TX->pos(), QPoint(719, 438));
+    for (QWidget *w : std::initializer_list<QWidget *>{form->L_ATX, form->L_TX_MS, form->SelTxHEX,
+                                                       form->BT_TX, form->Edit1})
+        EXPECT_EQ(w->y(), 438) << w->objectName().toStdString();
+    EXPECT_EQ(form->IN_TX_TM->y(), 440);
+    // Untouched by the rule.
+    EXPECT_EQ(form->SelCOM->geometry(), QRect(3, 12, 73, 21));
+    EXPECT_EQ(form->BitBtn1->geometry(), QRect(3, 70, 73, 33));
+    EXPECT_EQ(form->BT_TX->x(), 264);
+
+    resizeOuter(1200, 700); // and back again: the same positions
+    resizeOuter(800, 500);
+    EXPECT_EQ(form->WINRx->geometry(), QRect(80, 8, 707, 325));
+}
+
+TEST_F(LayoutTest, TheSpeedListWidensWhileInUse) {
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->SelCOM->setFocus();
+    QTest::keyClick(form->SelCOM, Qt::Key_Tab);
+    ASSERT_TRUE(form->SelBPS->hasFocus());
+    EXPECT_EQ(form->SelBPS->width(), 200);
+    QTest::keyClick(form->SelBPS, Qt::Key_Tab); // left without opening: stays wide
+    EXPECT_EQ(form->SelBPS->width(), 200);
+
+    form->SelBPS->showPopup();
+    EXPECT_EQ(form->SelBPS->width(), 200);
+    form->SelBPS->hidePopup();
+    EXPECT_EQ(form->SelBPS->width(), 73);
+    form->SelBPS->hidePopup(); // not open: no close-up
+    EXPECT_EQ(form->SelBPS->width(), 73);
+}
+
+TEST_F(LayoutTest, TabOrderFollowsTheDesign) {
+    const std::vector<QWidget *> order = {
+        form->BitBtn1,   form->WINRx,    form->WINTx,       form->SelCOM,     form->SelBPS,
+        form->SelClock,  form->SelRxHEX, form->SelAutoSave, form->SelHEX2ASC, form->BT_Save,
+        form->BT_CLR_RX, form->IN_TX_TM, form->SelTxHEX,    form->BT_TX,      form->Edit1,
+        form->BT_CLR_TX, form->CheckBox1};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        QWidget *next = order[i]->nextInFocusChain();
+        while (next->focusProxy() || next->parentWidget() != form.get())
+            next = next->nextInFocusChain(); // scroll bars and viewports of the panes
+        EXPECT_EQ(next, order[i + 1]) << order[i]->objectName().toStdString();
+    }
+    EXPECT_TRUE(form->BitBtn2->isHidden());
+    EXPECT_TRUE(form->BitBtn3->isHidden());
+    EXPECT_EQ(form->WINRx->accessibleName(), "Received data");
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+// Received bytes into the receive pane: renderings, the count, the limit and the auto-save log.
+#include "com.h"
+#include "fixture.h"
+#include "rxpane.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+const std::string kStamp = "\r\n========2024-5-1  9:05:07========\r\n";
+const std::string kSample("$GP\r\n\x00\x7F\xB5", 8);
+
+struct Rendering {
+    bool rxHex, hex2Asc, clock;
+    std::string shown;
+};
+
+class RenderingTest : public MainWindowTest, public ::testing::WithParamInterface<Rendering> {};
+
+TEST_P(RenderingTest, RealBytesReachThePaneAsRendered) {
+    const Rendering c = GetParam();
+    start();
+    PseudoTerminal pty;
+    openOn(pty);
+    form->SelRxHEX->setChecked(c.rxHex);
+    form->SelHEX2ASC->setChecked(c.hex2Asc);
+    form->SelClock->setChecked(c.clock);
+    pty.send(kSample);
+    const std::string expected = (c.clock ? kStamp : "") + c.shown;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->WINRx->text() == expected; }, 5000))
+        << form->WINRx->text();
+    EXPECT_EQ(form->RxByteCnt->text(), QString::number(expected.size()));
+    EXPECT_EQ(form->WINRx->caretPosition(), expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pane, RenderingTest,
+                         ::testing::Values(Rendering{true, false, false,
+                                                     "24 47 50 0D 0A 00 7F B5 "},
+                                           Rendering{true, true, false, "24 47 50 0D 0A 00 7F B5 "},
+                                           Rendering{false, true, false, "$GP\r\n007FB5"},
+                                           Rendering{false, false, false, "$GP\r\n   "},
+                                           Rendering{true, false, true, "24 47 50 0D 0A 00 7F B5 "},
+                                           Rendering{false, true, true, "$GP\r\n007FB5"},
+                                           Rendering{false, false, true, "$GP\r\n   "}));
+
+TEST_F(MainWindowTest, ALoneLineFeedCountsTwoAndClearRxBlanksTheCount) {
+    start();
+    receive("A\nB");
+    EXPECT_EQ(form->WINRx->text(), "A\r\nB");
+    EXPECT_EQ(form->RxByteCnt->text(), "4");
+    click(form->BT_CLR_RX);
+    EXPECT_EQ(form->WINRx->text(), "");
+    EXPECT_EQ(form->RxByteCnt->text(), "");
+}
+
+struct Limit {
+    std::size_t chunk; // after a pane of 102390 characters
+    std::size_t paneAfter;
+    bool flushed;
+};
+
+class LimitTest : public AutoSaveTest, public ::testing::WithParamInterface<Limit> {};
+
+TEST_P(LimitTest, ThePaneIsFlushedAndEmptiedAt102400) {
+    const Limit c = GetParam();
+    start();
+    chooseLog();
+    const std::string before(102390, 'a');
+    form->WINRx->setText(before);
+    const std::string chunk(c.chunk, 'b');
+    receive(chunk);
+    EXPECT_EQ(form->WINRx->length(), c.paneAfter);
+    EXPECT_EQ(form->RxByteCnt->text(), QString::number(c.paneAfter));
+    EXPECT_EQ(fileContent(log), c.flushed ? before + chunk + "\r\n" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pane, LimitTest,
+                         ::testing::Values(Limit{9, 102399, false}, Limit{10, 0, true},
+                                           Limit{2048, 0, true}));
+
+TEST_F(MainWindowTest, WithoutALogThePaneIsEmptiedAtTheLimit) {
+    start();
+    form->SelAutoSave->blockSignals(true); // checked, but no log was ever chosen
+    form->SelAutoSave->setChecked(true);
+    form->WINRx->setText(std::string(102399, 'a'));
+    receive("b");
+    EXPECT_EQ(form->WINRx->length(), 0u);
+    EXPECT_EQ(form->RxByteCnt->text(), "0");
+}
+
+TEST_F(AutoSaveTest, SeveralOverflowsOfRealBytesLeaveWholeBlocksInTheLog) {
+    start();
+    PseudoTerminal pty;
+    openOn(pty);
+    chooseLog();
+    std::string sent;
+    for (int i = 0; sent.size() < 350000; ++i)
+        sent += "line " + std::to_string(i) + " $GPRMC,A,4807.038,N,01131.000,E;";
+    pty.send(sent);
+    const auto held = [&] {
+        std::string all = fileContent(log);
+        std::string blocks;
+        for (std::size_t pos = 0, end; (end = all.find("\r\n", pos)) != std::string::npos;
+             pos = end + 2)
+            blocks += all.substr(pos, end - pos);
+        return blocks + form->WINRx->text();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held().size() >= sent.size(); }, 20000));
+    EXPECT_EQ(held(), sent);
+    const std::string all = fileContent(log);
+    std::size_t blocks = 0;
+    for (std::size_t pos = 0, end; (end = all.find("\r\n", pos)) != std::string::npos;
+         pos = end + 2, ++blocks) {
+        EXPECT_GE(end - pos, kRxPaneLimit);
+        EXPECT_LT(end - pos, kRxPaneLimit + 2048);
+    }
+    EXPECT_EQ(blocks, 3u);
+    EXPECT_EQ(form->RxByteCnt->text(), QString::number(form->WINRx->length()));
+}
+
+struct Recovery {
+    const char *name;
+    bool recreateLog; // otherwise AutoSave is turned off
+};
+
+class DeletedLogTest : public AutoSaveTest, public ::testing::WithParamInterface<Recovery> {};
+
+TEST_P(DeletedLogTest, EachFailureKeepsTheTextAndOneBoxIsUpAtATime) {
+    start();
+    PseudoTerminal pty;
+    openOn(pty);
+    chooseLog();
+    form->WINRx->setText(std::string(102300, 'a'));
+    receive(std::string(50, 'b'));
+    ASSERT_EQ(form->RxByteCnt->text(), "102350");
+    std::remove(log.c_str());
+
+    // While the box is up its event loop goes on: more chunks arrive and fail as well.
+    const std::string burst(60, 'c');
+    bool boxUp = false;
+    int nested = 0;
+    onError = [&] {
+        if (boxUp)
+            ++nested;
+        boxUp = true;
+        pty.send(burst);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->WINRx->length() == 102470; }, 5000));
+        boxUp = false;
+    };
+    pty.send(burst);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->WINRx->length() == 102470; }, 5000));
+    onError = nullptr;
+    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(errors, QStringList{"File not found."});
+    EXPECT_EQ(form->RxByteCnt->text(), "102350");
+    EXPECT_EQ(form->WINRx->caretPosition(), 102470u);
+
+    receive("d"); // the box is closed now: the next failure is shown again
+    EXPECT_EQ(errors.size(), 2);
+    const std::string kept = form->WINRx->text();
+    EXPECT_EQ(kept, std::string(102300, 'a') + std::string(50, 'b') + burst + burst + "d");
+
+    if (GetParam().recreateLog)
+        std::fclose(std::fopen(log.c_str(), "w"));
+    else
+        form->SelAutoSave->setChecked(false);
+    receive("e");
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(form->WINRx->length(), 0u);
+    EXPECT_EQ(form->RxByteCnt->text(), "0");
+    if (GetParam().recreateLog) {
+        EXPECT_EQ(fileContent(log), kept + "e\r\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pane, DeletedLogTest,
+                         ::testing::Values(Recovery{"LogBack", true},
+                                           Recovery{"AutoSaveOff", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,186 @@
+// Tx by hand and by the auto-send timer: the bytes on the line, the count, the period rules.
+#include "com.h"
+#include "errorbox.h"
+#include "fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+class TransmitTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        start();
+        openOn(pty);
+        errors.clear();
+    }
+    void tick(int times) {
+        for (int i = 0; i < times; ++i)
+            form->Timer1Timer();
+    }
+    PseudoTerminal pty;
+};
+
+struct Send {
+    const char *pane;
+    bool hex;
+    std::string bytes;
+};
+
+class TxModeTest : public TransmitTest, public ::testing::WithParamInterface<Send> {};
+
+TEST_P(TxModeTest, TxSendsThePaneAndCountsBytes) {
+    const Send c = GetParam();
+    form->WINTx->setPlainText(QString::fromLatin1(c.pane));
+    form->SelTxHEX->setChecked(c.hex);
+    click(form->BT_TX);
+    EXPECT_EQ(pty.receive(c.bytes.size() + 1, c.bytes.empty() ? 100 : 2000), c.bytes);
+    EXPECT_EQ(form->BT_TX->text(), QStringLiteral("Tx(%1)").arg(c.bytes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tx, TxModeTest,
+                         ::testing::Values(Send{"AT\nX", false, "AT\r\nX"},
+                                           Send{"   ", false, "   "},
+                                           Send{"01 02\n0a", true, "\x01\x02\r\n\x0a"},
+                                           Send{"123", true, "\x12\x3F"}, Send{"Hello", true, ""},
+                                           Send{"", false, ""}));
+
+TEST_F(TransmitTest, TheCountGrowsUntilClearTx) {
+    form->WINTx->setPlainText("01 02");
+    form->SelTxHEX->setChecked(true);
+    click(form->BT_TX);
+    click(form->BT_TX);
+    EXPECT_EQ(form->BT_TX->text(), "Tx(4)");
+    click(form->BT_CLR_TX);
+    EXPECT_EQ(form->BT_TX->text(), "Tx(0)");
+    EXPECT_EQ(form->WINTx->toPlainText(), "");
+    EXPECT_EQ(TxByteTotal, 0);
+}
+
+class LongSendTest : public TransmitTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LongSendTest, GoesOutWholeAndInOrder) {
+    const int size = GetParam();
+    QString text;
+    for (int i = 0; text.size() < size; ++i)
+        text += QString::number(i % 10);
+    text.truncate(size);
+    form->WINTx->setPlainText(text);
+    click(form->BT_TX);
+    EXPECT_EQ(pty.receive(static_cast<std::size_t>(size) + 1), text.toStdString());
+    EXPECT_EQ(TxByteTotal, size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tx, LongSendTest, ::testing::Values(2049, 2050, 10000));
+
+TEST_F(TransmitTest, NothingGoesOutWhileThePortIsClosed) {
+    form->WINTx->setPlainText("A");
+    click(form->BitBtn1);
+    SendTxText();
+    EXPECT_EQ(form->BT_TX->text(), "Tx(0)");
+    EXPECT_EQ(pty.receive(1, 100), "");
+}
+
+struct Period {
+    const char *text;
+    std::int32_t value;
+};
+
+class PeriodTest : public TransmitTest, public ::testing::WithParamInterface<Period> {};
+
+TEST_P(PeriodTest, LeavingTheBoxTakesDigitsOnly) {
+    AutoTxCountdown = AutoTxPeriod = 9;
+    form->IN_TX_TM->setText(GetParam().text);
+    form->IN_TX_TMExit();
+    EXPECT_EQ(AutoTxPeriod, GetParam().value);
+    EXPECT_EQ(AutoTxCountdown, GetParam().value);
+    EXPECT_EQ(form->Timer1->isActive(), GetParam().value != 0); // idle: no wake-ups
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoTx, PeriodTest,
+                         ::testing::Values(Period{"007", 7}, Period{" 5", 0}, Period{"-5", 0},
+                                           Period{"5ms", 0}, Period{"", 0},
+                                           Period{"2147483647", 2147483647}));
+
+TEST_F(TransmitTest, APeriodOutOfRangeIsRefusedAndTheRunningOneGoesOn) {
+    form->IN_TX_TM->setText("3");
+    form->IN_TX_TMExit();
+    form->IN_TX_TM->setText("2147483648");
+    Guarded([this] { form->IN_TX_TMExit(); });
+    EXPECT_EQ(errors, QStringList{"'2147483648' is not a valid integer value."});
+    EXPECT_EQ(AutoTxPeriod, 3);
+    EXPECT_EQ(AutoTxCountdown, 3);
+    EXPECT_TRUE(form->Timer1->isActive());
+}
+
+TEST_F(TransmitTest, FocusLeavingTheBoxForAnotherControlTakesThePeriod) {
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->IN_TX_TM->setFocus();
+    QTest::keyClicks(form->IN_TX_TM, "4");
+    EXPECT_EQ(AutoTxPeriod, 0); // typing alone changes nothing
+    form->WINTx->setFocus();
+    EXPECT_EQ(AutoTxPeriod, 4);
+}
+
+TEST_F(TransmitTest, AutoSendKeepsItsRhythmAcrossCloseAndOpen) {
+    form->WINTx->setPlainText("A");
+    form->IN_TX_TM->setText("3");
+    form->IN_TX_TMExit();
+    tick(2);
+    EXPECT_EQ(TxByteTotal, 0);
+    tick(1);
+    EXPECT_EQ(TxByteTotal, 1);
+    EXPECT_EQ(pty.receive(1), "A");
+
+    click(form->BitBtn1); // closed: the countdown runs out and reloads, nothing is sent
+    tick(3);
+    EXPECT_EQ(TxByteTotal, 1);
+    EXPECT_EQ(AutoTxCountdown, 3);
+    click(form->BitBtn1);
+    tick(2);
+    EXPECT_EQ(TxByteTotal, 1);
+    tick(1);
+    EXPECT_EQ(TxByteTotal, 2);
+    EXPECT_EQ(pty.receive(1), "A");
+    EXPECT_TRUE(form->Timer1->isActive());
+
+    click(form->BT_CLR_TX); // an empty pane sends nothing, the countdown goes on
+    tick(3);
+    EXPECT_EQ(TxByteTotal, 0);
+    EXPECT_EQ(AutoTxCountdown, 3);
+}
+
+TEST_F(TransmitTest, APeriodOfOneSendsOnEveryTickAndZeroStopsTheTimer) {
+    form->WINTx->setPlainText("B");
+    form->IN_TX_TM->setText("1");
+    form->IN_TX_TMExit();
+    tick(5);
+    EXPECT_EQ(TxByteTotal, 5);
+    EXPECT_EQ(pty.receive(5), "BBBBB");
+    form->IN_TX_TM->setText("0");
+    form->IN_TX_TMExit();
+    EXPECT_FALSE(form->Timer1->isActive());
+    tick(1);
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(TxByteTotal, 5);
+}
+
+TEST_F(TransmitTest, TheRealTimerSendsWhileTheLoopRuns) {
+    form->WINTx->setPlainText("C");
+    form->IN_TX_TM->setText("2");
+    form->IN_TX_TMExit();
+    EXPECT_TRUE(QTest::qWaitFor([] { return TxByteTotal >= 3; }, 5000));
+    form->IN_TX_TM->setText("");
+    form->IN_TX_TMExit();
+    const auto total = static_cast<std::size_t>(TxByteTotal);
+    EXPECT_EQ(pty.receive(total), std::string(total, 'C'));
+}
+
+} // namespace
