@@ -7,9 +7,11 @@
 #include <QFontMetrics>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QtMath>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -146,14 +148,18 @@ void RxPane::updateCellFont() {
     m_cellFont = cellFont;
     m_uniformCells = hasUniformCells(cellFont);
     const QFontMetrics metrics(cellFont);
-    m_cellWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
+    // A run of glyphs advances by the unrounded width; rounding it per cell would let a row
+    // overrun the view by several characters.
+    m_cellWidth =
+        std::max<qreal>(1, QFontMetricsF(cellFont).horizontalAdvance(QString(64, 'M')) / 64);
     m_rowHeight = std::max(1, metrics.height());
     m_ascent = metrics.ascent();
     rewrapToWidth();
 }
 
 void RxPane::rewrapToWidth() {
-    const int cells = std::max(1, (viewport()->width() - 2 * kMarginX) / m_cellWidth);
+    const int cells =
+        std::max(1, static_cast<int>((viewport()->width() - 2 * kMarginX) / m_cellWidth));
     if (cells == m_layout.columns()) {
         updateScrollBar();
         return;
@@ -230,15 +236,15 @@ RxPane::Spot RxPane::spotAt(QPoint point) const {
     const long long row =
         static_cast<long long>(firstVisibleRow()) + (point.y() >= 0 ? point.y() / m_rowHeight : -1);
     const long long lastRow = static_cast<long long>(rowCount()) - 1;
-    const int column = (point.x() - kMarginX + m_cellWidth / 2) / m_cellWidth;
+    const int column = static_cast<int>(std::floor((point.x() - kMarginX) / m_cellWidth + 0.5));
     return spotInRow(static_cast<std::size_t>(std::clamp(row, 0LL, lastRow)), column);
 }
 
 QRect RxPane::cellRect(Cell cell, int width) const {
     const long long rowInView =
         static_cast<long long>(cell.row) - static_cast<long long>(firstVisibleRow());
-    return {kMarginX + cell.column * m_cellWidth, static_cast<int>(rowInView) * m_rowHeight, width,
-            m_rowHeight};
+    return {qRound(kMarginX + cell.column * m_cellWidth), static_cast<int>(rowInView) * m_rowHeight,
+            width, m_rowHeight};
 }
 
 QRect RxPane::caretRect() const {
@@ -248,7 +254,7 @@ QRect RxPane::caretRect() const {
 QRect RxPane::characterRect(std::size_t pos) const {
     pos = std::min(pos, length());
     const std::size_t row = m_layout.rowAt(pos);
-    return cellRect({row, static_cast<int>(pos - m_layout.rowStart(row))}, m_cellWidth);
+    return cellRect({row, static_cast<int>(pos - m_layout.rowStart(row))}, qCeil(m_cellWidth));
 }
 
 std::size_t RxPane::positionAt(QPoint point) const {

@@ -156,7 +156,7 @@ private:
 
     QFont m_cellFont;
     bool m_uniformCells = true;
-    int m_cellWidth = 1;
+    qreal m_cellWidth = 1; // fractional: glyph runs advance by the exact width
     int m_rowHeight = 1;
     int m_ascent = 0;
 };

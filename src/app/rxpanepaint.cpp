@@ -86,12 +86,12 @@ void RxPane::paintRow(QPainter &painter, std::size_t row, int y) const {
             return;
         const QStringView part = QStringView(shown).mid(fromCell, toCell - fromCell);
         if (m_uniformCells) {
-            painter.drawText(QPoint(kMarginX + fromCell * m_cellWidth, baseline), part.toString());
+            painter.drawText(QPointF(kMarginX + fromCell * m_cellWidth, baseline), part.toString());
             return;
         }
         // Without a fixed-width face every character goes into its own cell.
         for (int i = 0; i < part.size(); ++i)
-            painter.drawText(QPoint(kMarginX + (fromCell + i) * m_cellWidth, baseline),
+            painter.drawText(QPointF(kMarginX + (fromCell + i) * m_cellWidth, baseline),
                              QString(part[i]));
     };
 
@@ -110,8 +110,9 @@ void RxPane::paintRow(QPainter &painter, std::size_t row, int y) const {
     drawCells(0, selA);
     drawCells(selB, cells);
     if (selA < highlightEnd) {
-        painter.fillRect(kMarginX + selA * m_cellWidth, y, (highlightEnd - selA) * m_cellWidth,
-                         m_rowHeight, palette().color(QPalette::Highlight));
+        painter.fillRect(QRectF(kMarginX + selA * m_cellWidth, y,
+                                (highlightEnd - selA) * m_cellWidth, m_rowHeight),
+                         palette().color(QPalette::Highlight));
         painter.setPen(palette().color(QPalette::HighlightedText));
         drawCells(selA, selB);
     }

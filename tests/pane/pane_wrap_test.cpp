@@ -1,7 +1,7 @@
 // The wrap: rows at word boundaries, the same rows however the text arrived, rows for the width.
 #include "pane_fixture.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 
 #include <random>
 #include <string>
@@ -101,11 +101,13 @@ TEST(PaneWrap, AppendsAndEditsGiveTheRowsOfAFreshWrap) {
 TEST_F(PaneTest, OneLongLineWrapsIntoRowsThatFitTheWidth) {
     const std::string line(100000, 'A');
     pane->setText(line);
-    const int cell = QFontMetrics(pane->font()).horizontalAdvance(QLatin1Char('M'));
+    // Measured as a run, as the row is drawn: per-cell rounding once let rows overrun the view.
+    const QFontMetricsF metrics(pane->font());
+    const auto runWidth = [&](int cells) { return metrics.horizontalAdvance(QString(cells, 'M')); };
     const int width = pane->viewport()->width();
     const int columns = pane->columns();
-    EXPECT_LE(columns * cell, width);
-    EXPECT_GT((columns + 1) * cell, width - 2 * cell);
+    EXPECT_LE(runWidth(columns), width);
+    EXPECT_GT(runWidth(columns + 1), width - 2 * metrics.horizontalAdvance('M'));
     EXPECT_EQ(pane->rowCount(), (line.size() + columns - 1) / columns);
 
     pane->resize(pane->width() / 2, pane->height());
