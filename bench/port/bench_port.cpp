@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 
 // A multiple of 2048, so the port's last chunk ends on its size and not after a 30 ms gap.
 constexpr std::size_t kTotal = std::size_t{64} << 20;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr int kBursts = 40;
 
 struct Pty {
@@ -65,17 +65,17 @@ std::thread flood(int master) {
     });
 }
 
-double plainLoop(const Pty &pty) {
+double plainLoop(const Pty &pty, std::size_t readSize) {
     const int fd = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios tio{};
     tcgetattr(fd, &tio);
     cfmakeraw(&tio);
     tcsetattr(fd, TCSANOW, &tio);
-    std::uint8_t buffer[2048];
+    std::vector<std::uint8_t> buffer(readSize);
     const auto start = Clock::now();
     std::thread device = flood(pty.master);
     for (std::size_t received = 0; received < kTotal;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n <= 0)
             throw std::runtime_error("plain read failed");
         received += static_cast<std::size_t>(n);
@@ -159,8 +159,9 @@ std::vector<double> burstDelays(const Pty &pty) {
     std::thread device([&] {
         const std::vector<std::uint8_t> burst(100, 0x55);
         for (int i = 0; i < kBursts; ++i) {
-            sendAll(pty.master, burst.data(), burst.size());
+            // Stamped before the write: a preempted device thread must not shorten a delay.
             sentAt = Clock::now().time_since_epoch().count();
+            sendAll(pty.master, burst.data(), burst.size());
             std::this_thread::sleep_for(80ms);
         }
     });
@@ -174,16 +175,21 @@ std::vector<double> burstDelays(const Pty &pty) {
 
 int main() {
     Pty pty;
-    double plain = 0, ported = 0;
+    // Reads of a chunk's size, and of the tty layer's whole input buffer.
+    double plain2048 = 0, plain4096 = 0, ported = 0;
     for (int round = 0; round < kRounds; ++round) {
-        plain = std::max(plain, plainLoop(pty));
+        plain2048 = std::max(plain2048, plainLoop(pty, 2048));
+        plain4096 = std::max(plain4096, plainLoop(pty, 4096));
         ported = std::max(ported, portObject(pty));
     }
+    const double plain = std::max(plain2048, plain4096);
     std::printf("throughput, %zu MiB through one pty pair, best of %d rounds:\n", kTotal >> 20,
                 kRounds);
-    std::printf("  plain read loop   %8.1f MB/s\n", plain);
-    std::printf("  port object       %8.1f MB/s   ratio %.2f (target >= 0.90)\n", ported,
-                ported / plain);
+    std::printf("  plain read loop, 2048-byte reads  %8.1f MB/s\n", plain2048);
+    std::printf("  plain read loop, 4096-byte reads  %8.1f MB/s\n", plain4096);
+    std::printf("  port object                       %8.1f MB/s   ratio to the faster plain "
+                "loop %.2f (target >= 0.90)\n",
+                ported, ported / plain);
 
     std::vector<double> delays = burstDelays(pty);
     std::sort(delays.begin(), delays.end());

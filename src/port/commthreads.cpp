@@ -2,8 +2,10 @@
 #include "commimpl.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <poll.h>
 #include <sys/resource.h>
@@ -73,16 +75,17 @@ public:
         (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -5);
 
         bool mayRead = true; // false after a short read: the driver is empty, so wait first
-        while (!m_port.stopping.load(std::memory_order_relaxed)) {
+        bool receiving = true;
+        while (receiving && !m_port.stopping.load(std::memory_order_relaxed)) {
             if (mayRead) {
-                const std::size_t wanted = kChunkMax - m_length;
-                const ssize_t n = ::read(m_port.fd, m_chunk.data() + m_length, wanted);
+                const std::size_t wanted = m_buffer.size() - m_length;
+                const ssize_t n = ::read(m_port.fd, m_buffer.data() + m_length, wanted);
                 if (n > 0) {
                     m_length += static_cast<std::size_t>(n);
                     m_lastByte = Clock::now();
                     mayRead = static_cast<std::size_t>(n) == wanted;
-                    if (m_length == kChunkMax && !handOver())
-                        break;
+                    while (receiving && m_length >= kChunkMax)
+                        receiving = handOver(kChunkMax);
                     continue;
                 }
                 if (n < 0 && errno == EINTR)
@@ -93,8 +96,7 @@ public:
 
             const auto now = Clock::now();
             if (m_length > 0 && now >= m_lastByte + kGap) {
-                if (!handOver())
-                    break;
+                receiving = handOver(m_length);
                 continue;
             }
             if (m_noticeOwed && now >= m_noticeDue) {
@@ -110,8 +112,8 @@ public:
         }
         // Bytes already taken from the driver are not lost, whatever ended reception, and
         // the receiver hears of every chunk.
-        if (m_length > 0)
-            (void)handOver();
+        while (m_length > 0)
+            (void)handOver(std::min(m_length, kChunkMax));
         if (m_noticeOwed)
             announce();
     }
@@ -127,16 +129,17 @@ public:
     }
 
 private:
-    // False once the port is stopping.
-    bool handOver() {
-        m_chunk.resize(m_length);
-        const RxQueue::Pushed pushed = m_port.rx.push(std::move(m_chunk));
+    // Queues the first `count` bytes as a chunk; false once the port is stopping.
+    bool handOver(std::size_t count) {
+        RxQueue::Chunk chunk(m_buffer.begin(),
+                             m_buffer.begin() + static_cast<std::ptrdiff_t>(count));
+        std::memmove(m_buffer.data(), m_buffer.data() + count, m_length - count);
+        m_length -= count;
+        const RxQueue::Pushed pushed = m_port.rx.push(std::move(chunk));
         if (pushed.notify) {
             m_noticeOwed = true;
             m_noticeDue = m_lastNotice + kNoticeSpacing;
         }
-        m_chunk = RxQueue::Chunk(kChunkMax);
-        m_length = 0;
         // Never pause at the bound with a notice held back: the receiver would never come.
         if (m_noticeOwed && (pushed.full || Clock::now() >= m_noticeDue))
             announce();
@@ -165,7 +168,9 @@ private:
 
     CommPort &m_port;
     const std::function<void()> &m_onWaiting;
-    RxQueue::Chunk m_chunk = RxQueue::Chunk(kChunkMax);
+    // The chunk in the making, and room for as much again: reading what the driver holds in
+    // one call, rather than stopping at each chunk's end, keeps pace with a plain read loop.
+    std::array<std::uint8_t, 2 * kChunkMax> m_buffer{};
     std::size_t m_length = 0;
     Clock::time_point m_lastByte;
     bool m_noticeOwed = false;
