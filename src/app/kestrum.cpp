@@ -59,6 +59,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
 }
 
 TForm1::~TForm1() {
+    // Tearing the widgets down moves the focus; that must not reach a half-destroyed window.
+    disconnect(m_focusWatch);
     // The reader must not post to a window that is going away.
     Comm1.ClosePort();
     if (Form1 == this)
@@ -85,10 +87,11 @@ void TForm1::ConnectEvents() {
     connect(SelBPS, &TComboBox::droppedDown, this, guard(&TForm1::SelBPSDropDown));
     connect(SelBPS, &TComboBox::closedUp, this, guard(&TForm1::SelBPSCloseUp));
     connect(Timer1, &QTimer::timeout, this, guard(&TForm1::Timer1Timer));
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (old == IN_TX_TM && now && isAncestorOf(now))
-            Guarded([this] { IN_TX_TMExit(); });
-    });
+    m_focusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+            if (old == IN_TX_TM && now && isAncestorOf(now))
+                Guarded([this] { IN_TX_TMExit(); });
+        });
 
     Comm1.OnReceiveData = [this](TComm *sender, const std::uint8_t *buffer, std::uint16_t length) {
         Comm1ReceiveData(sender, buffer, length);

@@ -103,6 +103,7 @@ private:
     void DrainReceivedData();
     void ShowReceiveFailure();
 
+    QMetaObject::Connection m_focusWatch;
     std::exception_ptr m_receiveFailure; // the first failure of the chunks being handled
     bool m_receiveFailureShown = false;  // its box is open: later failures are not shown again
 };
