@@ -1,7 +1,9 @@
 // Both real windows with private settings, and a pseudo-terminal open in the main window.
 #pragma once
 
+#include "hexbytes.h"
 #include "kestrum.h"
+#include "pty.h"
 #include "unit2.h"
 
 #include <QStringList>
@@ -13,9 +15,6 @@
 #include <string>
 
 class QPushButton;
-
-// "40 40 00 08" as bytes.
-[[nodiscard]] std::string Bytes(const char *hex);
 
 class ConsoleTest : public ::testing::Test {
 protected:
@@ -32,14 +31,12 @@ protected:
     // Sends an empty frame and reads it back: whatever a command queued before would come first.
     void expectNothingWritten();
     // The line speed the slave side is set to, read from the master.
-    [[nodiscard]] unsigned lineSpeed() const;
+    [[nodiscard]] unsigned lineSpeed() const { return m_pty.lineSpeed(); }
     void ticks(int count);
 
     QTemporaryDir m_settings;
     std::unique_ptr<TForm1> m_main;
     std::unique_ptr<TForm2> m_console;
     QStringList m_errors;
-    int m_master = -1;
-    int m_heldSlave = -1;
-    std::string m_slavePath;
+    PseudoTerminal m_pty;
 };

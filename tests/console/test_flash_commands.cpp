@@ -67,7 +67,7 @@ TEST_P(FlashFrame, IsWrittenByteForByte) {
     openPort();
     showConsoleTab(0);
     GetParam().prepare(*m_console);
-    const std::string expected = Bytes(GetParam().frame);
+    const std::string expected = hexBytes(GetParam().frame);
     click((*m_console).*GetParam().button);
     EXPECT_EQ(readFrame(expected.size()), expected);
     EXPECT_EQ(BaudRestoreCountdown, 6);
@@ -82,7 +82,7 @@ TEST_F(ConsoleTest, ClrSectorWrites128ZeroBytesAtTheSectorAddress) {
     openPort();
     showConsoleTab(0);
     const std::string expected =
-        Bytes("40 40 00 8D D1 00 00 30 00") + std::string(128, '\0') + Bytes("18 A5 0D 0A");
+        hexBytes("40 40 00 8D D1 00 00 30 00") + std::string(128, '\0') + hexBytes("18 A5 0D 0A");
     click(m_console->BitBtn6);
     EXPECT_EQ(readFrame(expected.size()), expected);
     expectNothingWritten();
@@ -153,7 +153,7 @@ TEST_F(ConsoleTest, MemoTooLongForOneFrameIsRefusedWithAMessage) {
     click(m_console->BT_TX);
     const std::string frame = readFrame(65535);
     ASSERT_EQ(frame.size(), 65535U);
-    EXPECT_EQ(frame.substr(0, 5), Bytes("40 40 FF FF D1"));
+    EXPECT_EQ(frame.substr(0, 5), hexBytes("40 40 FF FF D1"));
     EXPECT_EQ(frame.substr(65533), "\r\n");
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
 

@@ -28,7 +28,7 @@ TEST_P(TestCommandRestore, SwitchesTo38400AtOnceAndBringsTheSelectionBackOnTheSi
 
     click(m_console->BitBtn4);
     EXPECT_EQ(lineSpeed(), 38400U);
-    EXPECT_EQ(readFrame(13), Bytes("40 40 00 0D 90 00 00 00 00 D9 B2 0D 0A"));
+    EXPECT_EQ(readFrame(13), hexBytes("40 40 00 0D 90 00 00 00 00 D9 B2 0D 0A"));
     EXPECT_TRUE(m_console->Timer1.isActive());
 
     ticks(5);

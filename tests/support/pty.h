@@ -13,14 +13,23 @@ public:
     PseudoTerminal &operator=(const PseudoTerminal &) = delete;
 
     [[nodiscard]] const std::string &slavePath() const { return m_slavePath; }
+    [[nodiscard]] int master() const { return m_master; }
 
     void send(std::string_view bytes) const;
     // Reads until count bytes came or the line was silent for quietMs; no Qt events run.
     [[nodiscard]] std::string receive(std::size_t count, int quietMs = 2000) const;
     // The line settings the program gave the slave, as the master sees them.
     [[nodiscard]] termios lineSettings() const;
+    // The output speed of those settings in bits per second; 0 for one not listed.
+    [[nodiscard]] unsigned lineSpeed() const;
+
+    // Keeps the slave open from our side too, so the master stays readable while the
+    // program's port is closed (with no slave open, a read of the master fails).
+    void holdSlave();
+    void closeMaster(); // the device vanishes
 
 private:
     int m_master = -1;
+    int m_heldSlave = -1;
     std::string m_slavePath;
 };

@@ -1,6 +1,7 @@
-// A pseudo-terminal pair for the widget tests.
+// A pseudo-terminal pair for the tests.
 #include "pty.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,7 +17,22 @@ PseudoTerminal::PseudoTerminal() {
 }
 
 PseudoTerminal::~PseudoTerminal() {
-    ::close(m_master);
+    if (m_heldSlave >= 0)
+        ::close(m_heldSlave);
+    closeMaster();
+}
+
+void PseudoTerminal::holdSlave() {
+    if (m_heldSlave < 0)
+        m_heldSlave = ::open(m_slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_heldSlave < 0)
+        throw std::runtime_error("cannot open the pseudo-terminal's slave");
+}
+
+void PseudoTerminal::closeMaster() {
+    if (m_master >= 0)
+        ::close(m_master);
+    m_master = -1;
 }
 
 void PseudoTerminal::send(std::string_view bytes) const {
@@ -36,9 +52,12 @@ std::string PseudoTerminal::receive(std::size_t count, int quietMs) const {
     char buffer[4096];
     while (got.size() < count) {
         pollfd p{m_master, POLLIN, 0};
-        if (::poll(&p, 1, quietMs) <= 0 || !(p.revents & POLLIN))
+        const int ready = ::poll(&p, 1, quietMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0 || !(p.revents & POLLIN))
             break;
-        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        const ssize_t n = ::read(m_master, buffer, std::min(sizeof buffer, count - got.size()));
         if (n <= 0)
             break;
         got.append(buffer, static_cast<std::size_t>(n));
@@ -50,4 +69,26 @@ termios PseudoTerminal::lineSettings() const {
     termios t{};
     ::tcgetattr(m_master, &t);
     return t;
+}
+
+unsigned PseudoTerminal::lineSpeed() const {
+    const termios t = lineSettings();
+    switch (cfgetospeed(&t)) {
+    case B2400:
+        return 2400;
+    case B4800:
+        return 4800;
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    default:
+        return 0;
+    }
 }
