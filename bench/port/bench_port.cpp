@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 
 // A multiple of 2048, so the port's last chunk ends on its size and not after a 30 ms gap.
 constexpr std::size_t kTotal = std::size_t{64} << 20;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 constexpr int kBursts = 40;
 
 struct Pty {
@@ -171,31 +171,37 @@ std::vector<double> burstDelays(const Pty &pty) {
     return delays;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 } // namespace
 
 int main() {
     Pty pty;
-    // Reads of a chunk's size, and of the tty layer's whole input buffer.
-    double plain2048 = 0, plain4096 = 0, ported = 0;
+    // Reads of a chunk's size, and of the tty layer's whole input buffer. Rounds alternate
+    // so that a noisy moment hits all three alike; medians, so that one lucky round does not.
+    std::vector<double> plain2048, plain4096, ported;
     for (int round = 0; round < kRounds; ++round) {
-        plain2048 = std::max(plain2048, plainLoop(pty, 2048));
-        plain4096 = std::max(plain4096, plainLoop(pty, 4096));
-        ported = std::max(ported, portObject(pty));
+        plain2048.push_back(plainLoop(pty, 2048));
+        plain4096.push_back(plainLoop(pty, 4096));
+        ported.push_back(portObject(pty));
     }
-    const double plain = std::max(plain2048, plain4096);
-    std::printf("throughput, %zu MiB through one pty pair, best of %d rounds:\n", kTotal >> 20,
+    const double plain = std::max(median(plain2048), median(plain4096));
+    std::printf("throughput, %zu MiB through one pty pair, median of %d rounds:\n", kTotal >> 20,
                 kRounds);
-    std::printf("  plain read loop, 2048-byte reads  %8.1f MB/s\n", plain2048);
-    std::printf("  plain read loop, 4096-byte reads  %8.1f MB/s\n", plain4096);
+    std::printf("  plain read loop, 2048-byte reads  %8.1f MB/s\n", median(plain2048));
+    std::printf("  plain read loop, 4096-byte reads  %8.1f MB/s\n", median(plain4096));
     std::printf("  port object                       %8.1f MB/s   ratio to the faster plain "
                 "loop %.2f (target >= 0.90)\n",
-                ported, ported / plain);
+                median(ported), median(ported) / plain);
 
     std::vector<double> delays = burstDelays(pty);
-    std::sort(delays.begin(), delays.end());
     std::printf("delay from a burst's last byte to its delivery, %zu bursts of 100 bytes:\n",
                 delays.size());
     std::printf("  median %5.1f ms (target 30-40), min %5.1f ms, max %5.1f ms (target < 50)\n",
-                delays[delays.size() / 2], delays.front(), delays.back());
+                median(delays), *std::min_element(delays.begin(), delays.end()),
+                *std::max_element(delays.begin(), delays.end()));
     return EXIT_SUCCESS;
 }
