@@ -188,10 +188,19 @@ void TForm1::resizeEvent(QResizeEvent *event) {
     FormResize();
 }
 
+void TForm1::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    // A window manager adds its frame after the first showing without resizing the client
+    // area, so the outer size changes with no resize event; it comes with a move.
+    if (frameGeometry().size() != m_laidOutFor)
+        FormResize();
+}
+
 void TForm1::FormResize() {
     // The rule works on the outer size, frame and caption bar included.
-    const int w = frameGeometry().width();
-    const int h = frameGeometry().height();
+    m_laidOutFor = frameGeometry().size();
+    const int w = m_laidOutFor.width();
+    const int h = m_laidOutFor.height();
     WINTx->resize(w - 15, WINTx->height());
     WINRx->resize(w - 93, WINRx->height());
     BT_Save->move(w - 159, BT_Save->y());

@@ -94,6 +94,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -103,6 +104,7 @@ private:
     void DrainReceivedData();
     void ShowReceiveFailure();
 
+    QSize m_laidOutFor; // the outer size FormResize last worked from
     QMetaObject::Connection m_focusWatch;
     std::exception_ptr m_receiveFailure; // the first failure of the chunks being handled
     bool m_receiveFailureShown = false;  // its box is open: later failures are not shown again
