@@ -1,8 +1,9 @@
 // Plays the receiving UI thread: drains the port only when told that chunks wait.
 #pragma once
 
+#include "bytes.h"
 #include "comm.h"
-#include "ptypair.h"
+#include "pty.h"
 
 #include <chrono>
 #include <condition_variable>

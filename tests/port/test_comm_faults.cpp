@@ -1,6 +1,7 @@
 // A device that vanishes while open: silence, refused writes, and recovery by Close and Open.
+#include "bytes.h"
 #include "comm.h"
-#include "ptypair.h"
+#include "pty.h"
 #include "receiver.h"
 #include "tempdir.h"
 
@@ -16,7 +17,7 @@ TEST(FaultTest, VanishedDeviceEndsBothDirectionsSilentlyAndCloseOpenRecovers) {
     // The port name stays the same across the swap, as a replugged adapter's does.
     TempDir dir;
     const auto link = dir.path() / "tracker";
-    auto pty = std::make_unique<PtyPair>();
+    auto pty = std::make_unique<PseudoTerminal>();
     std::filesystem::create_symlink(pty->slavePath(), link);
 
     TComm port;
@@ -31,17 +32,17 @@ TEST(FaultTest, VanishedDeviceEndsBothDirectionsSilentlyAndCloseOpenRecovers) {
     const Bytes block = pattern(1000);
     bool refused = false;
     for (int i = 0; i < 200 && !refused; ++i) {
-        refused = !port.WritePortData(block.data(), static_cast<std::uint16_t>(block.size()));
+        refused = !port.WritePortData(bytesOf(block), static_cast<std::uint16_t>(block.size()));
         std::this_thread::sleep_for(5ms);
     }
     EXPECT_TRUE(refused) << "a failed write must end transmission";
-    EXPECT_FALSE(port.WritePortData(block.data(), 1));
+    EXPECT_FALSE(port.WritePortData(bytesOf(block), 1));
     EXPECT_TRUE(port.isOpen());
     EXPECT_FALSE(receiver.waitForNotice(100ms));
     EXPECT_EQ(port.DeliverReceivedData(), 0u);
 
     // The adapter is back under the same name.
-    pty = std::make_unique<PtyPair>();
+    pty = std::make_unique<PseudoTerminal>();
     std::filesystem::remove(link);
     std::filesystem::create_symlink(pty->slavePath(), link);
     port.ClosePort();
@@ -49,13 +50,13 @@ TEST(FaultTest, VanishedDeviceEndsBothDirectionsSilentlyAndCloseOpenRecovers) {
     const Bytes after = pattern(24, 5);
     pty->send(after);
     ASSERT_TRUE(receiver.waitForBytes(before.size() + after.size()));
-    EXPECT_TRUE(port.WritePortData(block.data(), static_cast<std::uint16_t>(block.size())));
+    EXPECT_TRUE(port.WritePortData(bytesOf(block), static_cast<std::uint16_t>(block.size())));
     EXPECT_EQ(pty->receive(block.size()), block);
     port.ClosePort();
 }
 
 TEST(FaultTest, ThrowingNoticeEndsReceptionWithoutEndingTheProgram) {
-    PtyPair pty;
+    PseudoTerminal pty;
     TComm port;
     Receiver receiver(port);
     const auto notice = port.OnDataWaiting;

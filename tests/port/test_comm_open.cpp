@@ -1,6 +1,7 @@
 // Opening and closing: the failure messages in their order, exclusivity and the line settings.
+#include "bytes.h"
 #include "comm.h"
-#include "ptypair.h"
+#include "pty.h"
 #include "receiver.h"
 #include "tempdir.h"
 
@@ -21,8 +22,8 @@ std::string openFailure(TComm &port) {
     return "opened";
 }
 
-speed_t outputSpeed(const PtyPair &pty) {
-    const termios tio = pty.settings();
+speed_t outputSpeed(const PseudoTerminal &pty) {
+    const termios tio = pty.lineSettings();
     return cfgetospeed(&tio);
 }
 
@@ -42,7 +43,7 @@ TEST(OpenTest, FailuresLeaveThePortClosedAndReusable) {
         {"kestrum-no-such-port", "Error opening serial port"},
         {plainFile, "File handle is not a comm handle "},
     };
-    PtyPair pty;
+    PseudoTerminal pty;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TComm port;
@@ -61,7 +62,7 @@ TEST(OpenTest, FailuresLeaveThePortClosedAndReusable) {
 }
 
 TEST(OpenTest, PortHeldByAnotherProgramIsRefused) {
-    PtyPair pty;
+    PseudoTerminal pty;
     TComm first, second;
     first.setCommName(pty.slavePath());
     second.setCommName(pty.slavePath());
@@ -82,7 +83,7 @@ TEST(OpenTest, PortHeldByAnotherProgramIsRefused) {
 }
 
 TEST(OpenTest, OpenTwiceIsRefusedAndTheOpenPortCarriesOn) {
-    PtyPair pty, other;
+    PseudoTerminal pty, other;
     TComm port;
     Receiver receiver(port);
     port.setCommName(pty.slavePath());
@@ -100,21 +101,21 @@ TEST(OpenTest, OpenTwiceIsRefusedAndTheOpenPortCarriesOn) {
 }
 
 TEST(OpenTest, OpenSetsRaw8N1WithoutFlowControlAtTheStoredSpeed) {
-    PtyPair pty;
-    termios cooked = pty.settings();
+    PseudoTerminal pty;
+    termios cooked = pty.lineSettings();
     cooked.c_lflag |= ICANON | ECHO | ISIG;
     cooked.c_iflag |= IXON | IXOFF | ICRNL | INPCK;
     cooked.c_oflag |= OPOST;
     cooked.c_cflag = (cooked.c_cflag & ~CSIZE) | CS7 | PARENB | CSTOPB | CRTSCTS;
     cfsetospeed(&cooked, B1200);
     cfsetispeed(&cooked, B1200);
-    pty.setSettings(cooked);
+    pty.setLineSettings(cooked);
 
     TComm port;
     EXPECT_EQ(port.BaudRate(), 9600u);
     port.setCommName(pty.slavePath());
     port.OpenPort();
-    const termios tio = pty.settings();
+    const termios tio = pty.lineSettings();
     EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B9600));
     EXPECT_EQ(cfgetispeed(&tio), static_cast<speed_t>(B9600));
     EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -127,7 +128,7 @@ TEST(OpenTest, OpenSetsRaw8N1WithoutFlowControlAtTheStoredSpeed) {
 }
 
 TEST(OpenTest, SpeedChangesApplyAtOnceWhileOpenAndAreOnlyStoredWhileClosed) {
-    PtyPair pty;
+    PseudoTerminal pty;
     TComm port;
     Receiver receiver(port);
     port.setCommName(pty.slavePath());
@@ -136,9 +137,9 @@ TEST(OpenTest, SpeedChangesApplyAtOnceWhileOpenAndAreOnlyStoredWhileClosed) {
 
     // A block still queued (nobody reads the master yet) must survive the change.
     const Bytes queued = pattern(65535);
-    ASSERT_TRUE(port.WritePortData(queued.data(), static_cast<std::uint16_t>(queued.size())));
+    ASSERT_TRUE(port.WritePortData(bytesOf(queued), static_cast<std::uint16_t>(queued.size())));
     port.setBaudRate(38400);
-    termios tio = pty.settings();
+    termios tio = pty.lineSettings();
     EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B38400));
     EXPECT_EQ(pty.receive(queued.size()), queued);
     const Bytes sent = pattern(9);
@@ -148,7 +149,7 @@ TEST(OpenTest, SpeedChangesApplyAtOnceWhileOpenAndAreOnlyStoredWhileClosed) {
     // The same value does nothing: a change behind the port's back stays.
     cfsetospeed(&tio, B1200);
     cfsetispeed(&tio, B1200);
-    pty.setSettings(tio);
+    pty.setLineSettings(tio);
     port.setBaudRate(38400);
     EXPECT_EQ(outputSpeed(pty), static_cast<speed_t>(B1200));
 
@@ -169,14 +170,15 @@ TEST(OpenTest, SpeedChangesApplyAtOnceWhileOpenAndAreOnlyStoredWhileClosed) {
 }
 
 TEST(OpenTest, DestroyingAnOpenPortStopsBothThreads) {
-    PtyPair pty;
+    PseudoTerminal pty;
     const Bytes block = pattern(65535);
     {
         TComm port;
         port.setCommName(pty.slavePath());
         port.OpenPort();
         for (int i = 0; i < 4; ++i)
-            ASSERT_TRUE(port.WritePortData(block.data(), static_cast<std::uint16_t>(block.size())));
+            ASSERT_TRUE(
+                port.WritePortData(bytesOf(block), static_cast<std::uint16_t>(block.size())));
         pty.send(pattern(100)); // a chunk in the making
     }
     // The device is free again, so nothing of the object is left running or holding it.

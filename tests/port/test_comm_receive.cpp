@@ -1,6 +1,7 @@
 // Reception: chunking by size and gap, ordered hand-over, and the notice that drives the drain.
+#include "bytes.h"
 #include "comm.h"
-#include "ptypair.h"
+#include "pty.h"
 #include "receiver.h"
 
 #include <atomic>
@@ -13,7 +14,7 @@ using namespace std::chrono_literals;
 namespace {
 
 struct ReceiveTest : ::testing::Test {
-    PtyPair pty;
+    PseudoTerminal pty;
     TComm port;
     Receiver receiver{port};
 

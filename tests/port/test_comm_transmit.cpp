@@ -1,6 +1,8 @@
 // Transmission: whole blocks in call order, refused writes, the queue bound, close mid-write.
+#include "bytes.h"
 #include "comm.h"
-#include "ptypair.h"
+#include "hexbytes.h"
+#include "pty.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -8,7 +10,7 @@
 namespace {
 
 struct TransmitTest : ::testing::Test {
-    PtyPair pty;
+    PseudoTerminal pty;
     TComm port;
 
     void SetUp() override {
@@ -16,7 +18,7 @@ struct TransmitTest : ::testing::Test {
         port.OpenPort();
     }
     bool write(const Bytes &bytes) {
-        return port.WritePortData(bytes.data(), static_cast<std::uint16_t>(bytes.size()));
+        return port.WritePortData(bytesOf(bytes), static_cast<std::uint16_t>(bytes.size()));
     }
 };
 
@@ -34,7 +36,7 @@ TEST_F(TransmitTest, BlocksGoOutWholeAndInCallOrder) {
 }
 
 TEST_F(TransmitTest, ControlAndHighBytesPassUnchangedBothWays) {
-    const Bytes special = {0x00, 0x11, 0x13, 0xFF, 0x0D, 0x0A, 0x03, 0x1A};
+    const Bytes special = hexBytes("00 11 13 FF 0D 0A 03 1A");
     ASSERT_TRUE(write(special));
     EXPECT_EQ(pty.receive(special.size()), special);
 
@@ -56,7 +58,7 @@ TEST_F(TransmitTest, RefusedWritesSendNothing) {
     port.ClosePort();
     EXPECT_FALSE(port.WritePortData(&byte, 1));
     port.OpenPort();
-    EXPECT_EQ(pty.receive(1, std::chrono::milliseconds(100)), Bytes{});
+    EXPECT_EQ(pty.receive(1, 100), Bytes{});
 }
 
 TEST_F(TransmitTest, StalledLineFillsTheQueueToItsBoundThenRefuses) {
@@ -69,7 +71,7 @@ TEST_F(TransmitTest, StalledLineFillsTheQueueToItsBoundThenRefuses) {
     EXPECT_LT(accepted, 2 * TComm::kWriteQueueLimit);
 
     // The bound is about memory, not a verdict: once the line moves, writes are taken again.
-    EXPECT_EQ(pty.receive(accepted, std::chrono::milliseconds(2000)).size(), accepted);
+    EXPECT_EQ(pty.receive(accepted, 2000).size(), accepted);
     EXPECT_TRUE(write(block));
 }
 
@@ -80,6 +82,5 @@ TEST_F(TransmitTest, CloseDuringALongWriteDropsTheRestAndReturns) {
     // Nobody reads the master, so the writer is stuck inside the first blocks here.
     port.ClosePort();
     EXPECT_FALSE(port.isOpen());
-    EXPECT_LT(pty.receive(20 * block.size(), std::chrono::milliseconds(100)).size(),
-              20 * block.size());
+    EXPECT_LT(pty.receive(20 * block.size(), 100).size(), 20 * block.size());
 }

@@ -10,10 +10,14 @@
 #include <unistd.h>
 
 PseudoTerminal::PseudoTerminal() {
-    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
         throw std::runtime_error("no pseudo-terminal");
     m_slavePath = ::ptsname(m_master);
+    // Raw from the start, so nothing written before the program opens the slave is echoed.
+    termios raw = lineSettings();
+    ::cfmakeraw(&raw);
+    setLineSettings(raw);
 }
 
 PseudoTerminal::~PseudoTerminal() {
@@ -38,8 +42,13 @@ void PseudoTerminal::closeMaster() {
 void PseudoTerminal::send(std::string_view bytes) const {
     while (!bytes.empty()) {
         const ssize_t n = ::write(m_master, bytes.data(), bytes.size());
+        if (n < 0 && errno == EAGAIN) {
+            pollfd room{m_master, POLLOUT, 0};
+            ::poll(&room, 1, 100);
+            continue;
+        }
         if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
+            if (errno == EINTR)
                 continue;
             throw std::runtime_error("write to the pseudo-terminal failed");
         }
@@ -58,6 +67,8 @@ std::string PseudoTerminal::receive(std::size_t count, int quietMs) const {
         if (ready <= 0 || !(p.revents & POLLIN))
             break;
         const ssize_t n = ::read(m_master, buffer, std::min(sizeof buffer, count - got.size()));
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
         if (n <= 0)
             break;
         got.append(buffer, static_cast<std::size_t>(n));
@@ -67,8 +78,14 @@ std::string PseudoTerminal::receive(std::size_t count, int quietMs) const {
 
 termios PseudoTerminal::lineSettings() const {
     termios t{};
-    ::tcgetattr(m_master, &t);
+    if (::tcgetattr(m_master, &t) != 0)
+        throw std::runtime_error("tcgetattr on the master failed");
     return t;
+}
+
+void PseudoTerminal::setLineSettings(const termios &settings) const {
+    if (::tcsetattr(m_master, TCSANOW, &settings) != 0)
+        throw std::runtime_error("tcsetattr on the master failed");
 }
 
 unsigned PseudoTerminal::lineSpeed() const {

@@ -15,11 +15,13 @@ public:
     [[nodiscard]] const std::string &slavePath() const { return m_slavePath; }
     [[nodiscard]] int master() const { return m_master; }
 
-    void send(std::string_view bytes) const;
+    void send(std::string_view bytes) const; // all of them, waiting for room as the line needs
     // Reads until count bytes came or the line was silent for quietMs; no Qt events run.
     [[nodiscard]] std::string receive(std::size_t count, int quietMs = 2000) const;
-    // The line settings the program gave the slave, as the master sees them.
+    // The line settings the program gave the slave, as the master sees them (Linux hands
+    // the slave's back).
     [[nodiscard]] termios lineSettings() const;
+    void setLineSettings(const termios &settings) const;
     // The output speed of those settings in bits per second; 0 for one not listed.
     [[nodiscard]] unsigned lineSpeed() const;
 
