@@ -15,7 +15,7 @@ headless=
 [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && headless=yes
 
 if [ -n "$headless" ]; then scripts/deps.sh xvfb xauth imagemagick; else scripts/deps.sh; fi
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUM_WERROR=ON >/dev/null
 cmake --build build -j "$(nproc)" --target kestrum tracker-sim
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrum-demo.XXXXXX")
