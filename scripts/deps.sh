@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool xclip "$@")
+          libbenchmark-dev fonts-dejavu-core fonts-liberation xvfb xauth xdotool xclip "$@")
 
 missing=()
 for p in "${packages[@]}"; do

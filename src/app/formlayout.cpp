@@ -1,4 +1,5 @@
 // The main window's controls at their designed places, and the rules that move them.
+#include "fonts.h"
 #include "kestrum.h"
 #include "linespeed.h"
 #include "rxpane.h"
@@ -6,7 +7,6 @@
 #include "tcombobox.h"
 
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,26 +16,6 @@
 #include <initializer_list>
 
 namespace {
-QFont windowFont(int pixels, bool bold) {
-    // Where MS Sans Serif is missing the system's sans-serif stands in.
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"),
-                      QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-QFont paneFont() {
-    // SimSun is fixed-width for Latin text; the stand-in must be too, for the hex columns.
-    QFont font;
-    font.setFamilies({QString::fromUtf8("\u5B8B\u4F53"), QStringLiteral("SimSun"),
-                      QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(14);
-    return font;
-}
-
 void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour,
                bool alsoDisabled = true) {
     QPalette palette = widget->palette();
@@ -58,7 +38,7 @@ QLabel *label(TForm1 *form, const char *name, const QString &caption, int left, 
               int height) {
     auto *l = place<QLabel>(form, name, left, top, width, height);
     l->setText(caption);
-    l->setFont(windowFont(13, true));
+    l->setFont(DesignFont(13, true));
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
 }
@@ -73,7 +53,7 @@ Control *captioned(TForm1 *form, const char *name, const char *caption, int left
 
 TComboBox *list(TForm1 *form, const char *name, int top, int visibleRows) {
     auto *combo = place<TComboBox>(form, name, 3, top, 73, 21);
-    combo->setFont(windowFont(11, true));
+    combo->setFont(DesignFont(11, true));
     combo->setMaxVisibleItems(visibleRows);
     return combo;
 }
@@ -88,7 +68,7 @@ const QColor kBlue(0, 0, 255);
 void TForm1::CreateControls() {
     setWindowTitle(QStringLiteral("Kestrum V1.0"));
     resize(749, 421);
-    setFont(windowFont(11, false));
+    setFont(DesignFont(11, false));
     setAutoFillBackground(true);
     setColour(this, QPalette::Window, palette().color(QPalette::Button));
 
@@ -101,14 +81,14 @@ void TForm1::CreateControls() {
     nameFor(RxByteCnt, "Received character count");
 
     WINRx = place<RxPane>(this, "WINRx", 80, 8, 665, 273);
-    WINRx->setFont(paneFont());
+    WINRx->setFont(PaneFont());
     setColour(WINRx, QPalette::Base, QColor(192, 220, 192));
     setColour(WINRx->viewport(), QPalette::Base, QColor(192, 220, 192));
     WINRx->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     nameFor(WINRx, "Received data");
 
     BitBtn1 = captioned<QPushButton>(this, "BitBtn1", "Open", 3, 70, 73, 33);
-    BitBtn1->setFont(windowFont(19, true));
+    BitBtn1->setFont(DesignFont(19, true));
     setColour(BitBtn1, QPalette::ButtonText, kBlue);
 
     SelCOM = list(this, "SelCOM", 12, 32);
@@ -126,7 +106,7 @@ void TForm1::CreateControls() {
     BT_Save = captioned<QPushButton>(this, "BT_Save", "Save", 624, 256, 41, 21);
 
     WINTx = place<QPlainTextEdit>(this, "WINTx", 3, 296, 737, 89);
-    WINTx->setFont(paneFont());
+    WINTx->setFont(PaneFont());
     WINTx->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     WINTx->setTabChangesFocus(true);
     nameFor(WINTx, "Data to send");
@@ -142,7 +122,7 @@ void TForm1::CreateControls() {
     SelAutoSave = captioned<QCheckBox>(this, "SelAutoSave", "AutoSave", 8, 153, 65, 21);
 
     BT_TX = captioned<QPushButton>(this, "BT_TX", "Tx", 264, 392, 169, 28);
-    BT_TX->setFont(windowFont(16, true));
+    BT_TX->setFont(DesignFont(16, true));
     setColour(BT_TX, QPalette::ButtonText, kBlue, false);
     BT_TX->setEnabled(false);
 
@@ -152,7 +132,7 @@ void TForm1::CreateControls() {
     Edit1 = place<QLineEdit>(this, "Edit1", 448, 392, 209, 26);
     Edit1->setFixedHeight(26);
     Edit1->setReadOnly(true);
-    Edit1->setFont(windowFont(11, false));
+    Edit1->setFont(DesignFont(11, false));
     setColour(Edit1, QPalette::Base, QColor(166, 202, 240));
     setColour(Edit1, QPalette::Text, QColor(0, 128, 0));
     nameFor(Edit1, "Auto-save log file");

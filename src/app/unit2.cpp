@@ -2,6 +2,7 @@
 #include "unit2.h"
 
 #include "errorbox.h"
+#include "fonts.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -13,15 +14,6 @@
 
 TForm2 *Form2 = nullptr;
 
-QFont TForm2::consoleFont(int pixelSize, bool bold) {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("sans-serif")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 TForm2::TForm2(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -30,7 +22,7 @@ TForm2::TForm2(QWidget *parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
     setFixedSize(801, 351);
-    setFont(consoleFont(11, false));
+    setFont(DesignFont(11, false));
     // The console must not keep the program alive once the main window is closed.
     setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -100,7 +92,7 @@ QLabel *TForm2::makeLabel(QWidget *parent, const char *name, const QString &capt
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
-    label->setFont(consoleFont(13, true));
+    label->setFont(DesignFont(13, true));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }

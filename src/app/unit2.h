@@ -99,8 +99,6 @@ private:
                          QRect geometry);
     // A user's text as the program's bytes: the locale's 8-bit encoding.
     [[nodiscard]] static std::string textBytes(const QString &text);
-    // "MS Sans Serif" where the system has it, else its sans-serif.
-    [[nodiscard]] static QFont consoleFont(int pixelSize, bool bold);
     void onClick(QPushButton *button, void (TForm2::*handler)());
     // Every handler runs inside the error box guard, so no exception reaches the event loop.
     void runGuarded(void (TForm2::*handler)());

@@ -1,6 +1,8 @@
 // The console's "Flash" tab: its controls at their design positions.
 #include "unit2.h"
 
+#include "fonts.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,8 +51,8 @@ void TForm2::buildFlashTab() {
     BitBtn3 = makeButton(tab, "BitBtn3", QStringLiteral("Clr"), QRect(712, 270, 33, 19));
 
     for (QPushButton *button : {BitBtn4, BitBtn1, BitBtn5, BitBtn6, BT_TX, BitBtn2})
-        paintBlue(button, consoleFont(16, true));
-    paintBlue(BitBtn3, consoleFont(11, true));
+        paintBlue(button, DesignFont(16, true));
+    paintBlue(BitBtn3, DesignFont(11, true));
 
     onClick(BitBtn4, &TForm2::BitBtn4Click);
     onClick(BitBtn1, &TForm2::BitBtn1Click);
