@@ -1,0 +1,349 @@
+// bench_app: the real main window fed through a pseudo-terminal; prints figures and targets.
+#include "figures.h"
+#include "processes.h"
+#include "rawcopy.h"
+#include "session.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iomanip>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t kPacedBps = 115200;
+constexpr double kPacedCpuTarget = 1.5;
+constexpr double kIdleCpuTarget = 1.0;
+constexpr double kPeakTargetMb = 80;
+constexpr double kDelayTargetMs = 50;
+constexpr int kChildTimeoutMs = 15 * 60 * 1000;
+
+struct Rendering {
+    const char *key;
+    const char *caption;
+    bool rxHex;
+    bool hex2Asc;
+    FloodPattern pattern; // the stream a user of this rendering typically sees
+    double targetMbps;
+};
+
+// Text with hex doubles most bytes of a binary stream, as hex triples them: the hex target.
+const Rendering kRenderings[] = {
+    {"hex", "RxHEX", true, false, FloodPattern::Random, 20},
+    {"h2asc", "H2ASC", false, true, FloodPattern::Random, 20},
+    {"plain", "plain", false, false, FloodPattern::Text, 40},
+};
+
+struct Options {
+    double megabytes = 100;
+    std::vector<const Rendering *> renderings;
+    std::optional<FloodPattern> pattern;
+    double idleSeconds = 10;
+    double pacedSeconds = 20;
+    bool xcb = false;
+};
+
+const char *patternName(FloodPattern p) {
+    switch (p) {
+    case FloodPattern::Random:
+        return "random";
+    case FloodPattern::Text:
+        return "text";
+    case FloodPattern::HexHeavy:
+        return "hex-heavy";
+    }
+    return "?";
+}
+
+FloodPattern parsePattern(const std::string &text) {
+    for (FloodPattern p : {FloodPattern::Random, FloodPattern::Text, FloodPattern::HexHeavy})
+        if (text == patternName(p))
+            return p;
+    throw std::invalid_argument("unknown pattern '" + text + "' (random, text or hex-heavy)");
+}
+
+const Rendering &parseRendering(const std::string &key) {
+    for (const Rendering &r : kRenderings)
+        if (key == r.key)
+            return r;
+    throw std::invalid_argument("unknown rendering '" + key + "' (hex, h2asc or plain)");
+}
+
+double parseNumber(const std::string &name, const std::string &text) {
+    char *end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(v) || v < 0)
+        throw std::invalid_argument(name + " wants a number of 0 or more, not '" + text + "'");
+    return v;
+}
+
+std::string exact(double v) {
+    std::ostringstream out;
+    out << std::setprecision(17) << v;
+    return out.str();
+}
+
+const char kUsage[] = R"(Usage: bench_app [OPTION]...
+Feeds data through pseudo-terminals into the real main window, with Clock and AutoSave
+on, and prints each figure beside its target. A miss is reported, never an exit status.
+
+  --mb N              megabytes per rendering (default 100; 1 MB = 10^6 bytes)
+  --rendering LIST    comma-separated, any of hex,h2asc,plain (default all three)
+  --pattern P         random, text or hex-heavy for every rendering (default random
+                      for hex and h2asc, text for plain)
+  --idle-seconds S    the idle window's span (default 10; 0 leaves it out)
+  --paced-seconds S   the paced hex stream's span (default 20; 0 leaves it out)
+  --xcb               show the window on the X display in DISPLAY (default offscreen)
+  --help              this text
+)";
+
+Options parseOptions(int argc, char **argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw std::invalid_argument(name + " wants a value");
+            return argv[++i];
+        };
+        if (name == "--mb") {
+            o.megabytes = parseNumber(name, value());
+        } else if (name == "--rendering") {
+            std::istringstream list(value());
+            for (std::string key; std::getline(list, key, ',');)
+                o.renderings.push_back(&parseRendering(key));
+        } else if (name == "--pattern") {
+            o.pattern = parsePattern(value());
+        } else if (name == "--idle-seconds") {
+            o.idleSeconds = parseNumber(name, value());
+        } else if (name == "--paced-seconds") {
+            o.pacedSeconds = parseNumber(name, value());
+        } else if (name == "--xcb") {
+            o.xcb = true;
+        } else if (name == "--help") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else {
+            throw std::invalid_argument("unknown option '" + name + "' (see --help)");
+        }
+    }
+    if (o.renderings.empty())
+        for (const Rendering &r : kRenderings)
+            o.renderings.push_back(&r);
+    return o;
+}
+
+// The child's side of the command line: --session MODE, then NAME VALUE pairs.
+SessionSetup parseSession(int argc, char **argv) {
+    SessionSetup s;
+    const std::string mode = argv[2];
+    s.mode = mode == "flood"   ? SessionMode::Flood
+             : mode == "paced" ? SessionMode::Paced
+                               : SessionMode::Idle;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        const std::string value = argv[i + 1];
+        if (name == "--rendering") {
+            s.rxHex = parseRendering(value).rxHex;
+            s.hex2Asc = parseRendering(value).hex2Asc;
+        } else if (name == "--slave") {
+            s.slavePath = value;
+        } else if (name == "--pattern") {
+            s.pattern = parsePattern(value);
+        } else if (name == "--seed") {
+            s.seed = std::stoull(value);
+        } else if (name == "--bytes") {
+            s.bytes = std::stoull(value);
+        } else if (name == "--seconds") {
+            s.seconds = parseNumber(name, value);
+        }
+    }
+    return s;
+}
+
+class Bench {
+public:
+    explicit Bench(const Options &o) : m_options(o) {
+        m_platform = "offscreen";
+        if (o.xcb && std::getenv("DISPLAY"))
+            m_platform = "xcb";
+        else if (o.xcb)
+            std::printf("--xcb: no DISPLAY is set; the window stays offscreen\n");
+    }
+
+    void run() {
+        std::printf("The main window through a pseudo-terminal: %s MB per rendering, platform "
+                    "%s, Clock and AutoSave on\n",
+                    Fixed(m_options.megabytes, 1).c_str(), m_platform.c_str());
+        for (const Rendering *r : m_options.renderings)
+            guarded([&] { flood(*r); });
+        if (m_options.idleSeconds > 0)
+            guarded([&] { idle(); });
+        if (m_options.pacedSeconds > 0)
+            guarded([&] { paced(); });
+    }
+
+private:
+    template <class Step> static void guarded(Step step) {
+        try {
+            step();
+        } catch (const std::exception &e) {
+            std::printf("  failed: %s\n", e.what());
+        }
+        std::fflush(stdout);
+    }
+
+    std::vector<std::string> floodArgs(double megabytes, FloodPattern pattern) const {
+        return {"--flood",   exact(megabytes),
+                "--pattern", patternName(pattern),
+                "--seed",    "1",
+                "--period",  "0",
+                "--quiet"};
+    }
+
+    // One tracker-sim, read by a plain loop: the pair's own rate at this moment.
+    double rawRate(FloodPattern pattern, std::uint64_t bytes) const {
+        std::vector<std::string> args = floodArgs(m_options.megabytes, pattern);
+        args.push_back("--exit-after-flood");
+        std::string slave;
+        Child sim = StartTrackerSim(args, slave);
+        double rate = 0;
+        try {
+            rate = RawCopyRate(slave, bytes);
+        } catch (...) {
+            Finish(sim, 0);
+            throw;
+        }
+        Finish(sim, 10000);
+        return rate;
+    }
+
+    RunFigures session(const std::vector<std::string> &args) const {
+        std::vector<std::string> all{"--session"};
+        all.insert(all.end(), args.begin(), args.end());
+        Child child = StartSelf(all, {"QT_QPA_PLATFORM=" + m_platform});
+        const std::string text = ReadAll(child);
+        if (!Finish(child, kChildTimeoutMs))
+            throw std::runtime_error("the window's process failed");
+        return FromText(text);
+    }
+
+    void flood(const Rendering &r) {
+        const FloodPattern pattern = m_options.pattern.value_or(r.pattern);
+        const auto bytes = static_cast<std::uint64_t>(std::llround(m_options.megabytes * 1e6));
+        std::printf("\n%s, %s bytes\n", r.caption, patternName(pattern));
+        std::fflush(stdout);
+
+        const double before = rawRate(pattern, bytes);
+        std::string slave;
+        std::vector<std::string> simArgs = floodArgs(m_options.megabytes, pattern);
+        simArgs.push_back("--exit-after-flood");
+        Child sim = StartTrackerSim(simArgs, slave);
+        RunFigures f;
+        try {
+            f = session({"flood", "--rendering", r.key, "--slave", slave, "--pattern",
+                         patternName(pattern), "--seed", "1", "--bytes", std::to_string(bytes)});
+        } catch (...) {
+            Finish(sim, 0);
+            throw;
+        }
+        Finish(sim, 10000);
+        const double after = rawRate(pattern, bytes);
+
+        const double raw = (before + after) / 2;
+        const double mbps = f.seconds > 0 ? static_cast<double>(f.bytes) / 1e6 / f.seconds : 0;
+        const double target = std::min(r.targetMbps, raw);
+        PrintFigure("absorbed", Fixed(mbps, 1) + " MB/s",
+                    ">= " + Fixed(target, 1) + " MB/s" +
+                        (raw < r.targetMbps ? " (the raw rate)" : ""),
+                    f.complete && mbps >= target);
+        PrintFigure("raw copy", Fixed(raw, 1) + " MB/s (" + Fixed(before, 1) + " before, " +
+                                    Fixed(after, 1) + " after)");
+        PrintFigure("ratio", Fixed(raw > 0 ? mbps / raw : 0, 2));
+        PrintFigure("CPU",
+                    Fixed(f.bytes ? f.cpuSeconds / (static_cast<double>(f.bytes) / 1e6) : 0, 4) +
+                        " s/MB (" + Fixed(f.cpuSeconds, 2) + " s over " + Fixed(f.seconds, 2) +
+                        " s)");
+        PrintFigure("peak memory", Fixed(f.peakMb, 1) + " MB (" + Fixed(f.startMb, 1) + " at open)",
+                    "< " + Fixed(kPeakTargetMb, 0) + " MB", f.peakMb < kPeakTargetMb);
+        printCommon(f);
+    }
+
+    void idle() {
+        std::printf("\nIdle: the window open on a quiet line, RxHEX, %s s\n",
+                    Fixed(m_options.idleSeconds, 0).c_str());
+        std::fflush(stdout);
+        const RunFigures f =
+            session({"idle", "--rendering", "hex", "--seconds", exact(m_options.idleSeconds)});
+        const double cpu = f.seconds > 0 ? f.cpuSeconds / f.seconds * 100 : 0;
+        PrintFigure("CPU", Fixed(cpu, 2) + " % of one core", "< " + Fixed(kIdleCpuTarget, 1) + " %",
+                    f.complete && cpu < kIdleCpuTarget);
+    }
+
+    void paced() {
+        std::printf("\nPaced: a hex-heavy stream at %llu bit/s in 50 ms bursts, RxHEX, %s s\n",
+                    static_cast<unsigned long long>(kPacedBps),
+                    Fixed(m_options.pacedSeconds, 0).c_str());
+        std::fflush(stdout);
+        // Enough for the settle, the span and some to spare; the rest is never read.
+        const double megabytes =
+            static_cast<double>(kPacedBps) / 10 * (m_options.pacedSeconds + 10) / 1e6;
+        std::vector<std::string> args = floodArgs(megabytes, FloodPattern::HexHeavy);
+        args.insert(args.end(), {"--bps", std::to_string(kPacedBps)});
+        std::string slave;
+        Child sim = StartTrackerSim(args, slave);
+        RunFigures f;
+        try {
+            f = session({"paced", "--rendering", "hex", "--slave", slave, "--pattern", "hex-heavy",
+                         "--seed", "1", "--seconds", exact(m_options.pacedSeconds)});
+        } catch (...) {
+            Finish(sim, 0);
+            throw;
+        }
+        Finish(sim, 0);
+        const double cpu = f.seconds > 0 ? f.cpuSeconds / f.seconds * 100 : 0;
+        PrintFigure("CPU", Fixed(cpu, 2) + " % of one core",
+                    "<= " + Fixed(kPacedCpuTarget, 1) + " %", f.complete && cpu <= kPacedCpuTarget);
+        PrintFigure("received",
+                    Fixed(f.seconds > 0 ? static_cast<double>(f.bytes) / f.seconds : 0, 0) +
+                        " bytes/s");
+        printCommon(f);
+    }
+
+    static void printCommon(const RunFigures &f) {
+        PrintFigure("posted event p99",
+                    Fixed(f.p99Ms, 1) + " ms (max " + Fixed(f.maxMs, 1) + ", " +
+                        std::to_string(f.samples) + " events)",
+                    "< " + Fixed(kDelayTargetMs, 0) + " ms",
+                    f.samples > 0 && f.p99Ms < kDelayTargetMs);
+        PrintFigure("nothing lost", f.loss.empty() ? "yes" : "no: " + f.loss,
+                    "log + pane = every byte rendered", f.complete && f.loss.empty());
+        if (!f.complete)
+            PrintFigure("incomplete", "the stream stalled; figures cover what came");
+        if (f.errors > 0)
+            PrintFigure("error boxes", std::to_string(f.errors) + ", the first: " + f.firstError);
+    }
+
+    Options m_options;
+    std::string m_platform;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    try {
+        if (argc >= 3 && std::strcmp(argv[1], "--session") == 0)
+            return RunSession(parseSession(argc, argv));
+        Bench(parseOptions(argc, argv)).run();
+        return 0;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_app: %s\n", e.what());
+        return 2;
+    }
+}

@@ -1,0 +1,195 @@
+// The window under measurement: private settings, a log in a temporary folder, chunks noted.
+#include "session.h"
+#include "com.h"
+#include "errorbox.h"
+#include "figures.h"
+#include "kestrum.h"
+#include "probe.h"
+#include "processes.h"
+#include "rxpane.h"
+#include "savedialog.h"
+#include "tcombobox.h"
+#include "verify.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int kSettleMs = 1000;   // start-up and the first burst stay out of a timed span
+constexpr int kSilenceMs = 20000; // a flood that stalls this long is reported, not waited for
+
+// A pseudo-terminal nobody writes to, for the idle window.
+struct QuietLine {
+    int master = -1;
+    std::string slave;
+    QuietLine() {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0)
+            slave = ::ptsname(master);
+    }
+    ~QuietLine() { ::close(master); }
+};
+
+struct Span {
+    SteadyClock::time_point start;
+    double cpu = 0;
+    std::uint64_t bytes = 0;
+    bool begun = false;
+
+    void begin(std::uint64_t received) {
+        begun = true;
+        start = SteadyClock::now();
+        cpu = CpuSeconds();
+        bytes = received;
+    }
+    void end(RunFigures &f, std::uint64_t received) const {
+        f.seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+        f.cpuSeconds = CpuSeconds() - cpu;
+        f.bytes = received - bytes;
+    }
+};
+
+void storeSettings() {
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brindlemoor"),
+                    QStringLiteral("Kestrum"));
+    store.setValue(QStringLiteral("COM"), QStringLiteral("-1")); // start-up opens nothing
+    store.sync();
+}
+
+} // namespace
+
+int RunSession(const SessionSetup &setup) {
+    const QTemporaryDir home;
+    // Nothing may reach the user's own settings or files.
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    int argc = 1;
+    char name[] = "bench_app";
+    char *argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       home.path() + QStringLiteral("/settings"));
+    storeSettings();
+
+    RunFigures figures;
+    SetErrorPresenter([&figures](const QString &message) {
+        if (figures.errors++ == 0)
+            figures.firstError = message.simplified().toStdString();
+    });
+    const QString logPath = home.path() + QStringLiteral("/log.txt");
+    SaveDialog::setChooser([&logPath](const SaveDialog &) { return logPath; });
+
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        std::fprintf(stderr, "bench_app: the window was never exposed\n");
+    form->SelClock->setChecked(true);
+    form->SelHEX2ASC->setChecked(setup.hex2Asc);
+    form->SelRxHEX->setChecked(setup.rxHex);
+    form->SelAutoSave->setChecked(true);
+    if (AutoSaveFileName.empty()) {
+        std::fprintf(stderr, "bench_app: auto-save did not take the log\n");
+        return 1;
+    }
+
+    QEventLoop loop;
+    Span span;
+    EventProbe probe;
+    probe.start();
+    std::vector<std::uint16_t> chunks;
+    chunks.reserve(setup.bytes / 1024 + 1024);
+    std::uint64_t received = 0;
+    const auto beginSpan = [&] {
+        span.begin(received);
+        probe.setRecording(true);
+    };
+    const auto quitAfter = [&loop](int ms) {
+        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    };
+
+    const TComm::TReceiveDataEvent deliver = form->Comm1.OnReceiveData;
+    form->Comm1.OnReceiveData = [&](TComm *sender, const std::uint8_t *bytes, std::uint16_t n) {
+        chunks.push_back(n);
+        received += n;
+        if (chunks.size() == 1) {
+            if (setup.mode == SessionMode::Flood) {
+                beginSpan();
+            } else if (setup.mode == SessionMode::Paced) {
+                QTimer::singleShot(kSettleMs, Qt::PreciseTimer, &loop, beginSpan);
+                quitAfter(kSettleMs + static_cast<int>(setup.seconds * 1000));
+            }
+        }
+        if (setup.mode == SessionMode::Flood && received >= setup.bytes &&
+            received - n < setup.bytes)
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        deliver(sender, bytes, n);
+    };
+
+    const QuietLine quiet;
+    const std::string port = setup.mode == SessionMode::Idle ? quiet.slave : setup.slavePath;
+    form->SelCOM->addItem(QString::fromStdString(port));
+    form->SelCOM->setCurrentIndex(form->SelCOM->count() - 1);
+    form->BitBtn1->click();
+    if (form->BitBtn1->text() != QLatin1String("Close")) {
+        std::fprintf(stderr, "bench_app: the window could not open %s: %s\n", port.c_str(),
+                     figures.firstError.c_str());
+        return 1;
+    }
+    figures.startMb = ResidentMegabytes();
+    // Start-up's own box (stored port -1 opens nothing) is not the flood's.
+    figures.errors = 0;
+    figures.firstError.clear();
+
+    if (setup.mode == SessionMode::Idle) {
+        QTimer::singleShot(kSettleMs, Qt::PreciseTimer, &loop, beginSpan);
+        quitAfter(kSettleMs + static_cast<int>(setup.seconds * 1000));
+    }
+    // A stalled flood ends the run with what came, so the report says so instead of hanging.
+    QTimer watchdog;
+    std::uint64_t lastSeen = 0;
+    QObject::connect(&watchdog, &QTimer::timeout, &loop, [&] {
+        if (received == lastSeen)
+            loop.quit();
+        lastSeen = received;
+    });
+    if (setup.mode != SessionMode::Idle)
+        watchdog.start(kSilenceMs);
+    loop.exec();
+
+    span.end(figures, received);
+    figures.peakMb = PeakMegabytes();
+    probe.setRecording(false);
+    figures.p99Ms = Percentile(probe.delaysMs(), 99);
+    figures.maxMs = Percentile(probe.delaysMs(), 100);
+    figures.samples = probe.delaysMs().size();
+    figures.complete = span.begun && (setup.mode != SessionMode::Flood || received >= setup.bytes);
+
+    form->BitBtn1->click(); // closed: nothing more arrives while the log is checked
+    figures.loss = FindLoss({setup.pattern, setup.seed}, chunks, setup.rxHex, setup.hex2Asc,
+                            AutoSaveFileName, form->WINRx->text());
+    const std::string text = ToText(figures);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    form.reset();
+    SetErrorPresenter({});
+    SaveDialog::setChooser({});
+    return 0;
+}
