@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 
@@ -45,6 +46,13 @@ void RealProgramTest::SetUp() {
         << "with-com1.sh " << describeStatus(*probed) << ": "
         << readFile(m_home.filePath("probe.log").toStdString());
 
+    for (const char *tool : {"xdotool", "xclip"}) {
+        try {
+            static_cast<void>(runTool({tool, "-version"}, {}, kToolTimeout));
+        } catch (const std::runtime_error &e) {
+            GTEST_SKIP() << e.what() << " (install the package " << tool << ")";
+        }
+    }
     m_display = std::make_unique<VirtualDisplay>();
     if (m_display->name().empty())
         GTEST_SKIP() << "no virtual display: " << m_display->failure();
