@@ -113,7 +113,10 @@ ChildProcess::ChildProcess(const std::vector<std::string> &argv, const SpawnOpti
         handOver(options.stdoutDescriptor, 1);
     else
         actions.openOutput(1, options.stdoutPath);
-    actions.openOutput(2, options.stderrPath);
+    if (!options.stderrPath.empty() && options.stderrPath == options.stdoutPath)
+        actions.dup(1, 2); // one log, one write position
+    else
+        actions.openOutput(2, options.stderrPath);
     if (options.descriptor3 >= 0)
         handOver(options.descriptor3, 3);
     try {

@@ -36,15 +36,15 @@ void RealProgramTest::SetUp() {
     ASSERT_TRUE(m_home.isValid());
     m_pty.holdSlave(); // the master stays readable whatever the program does with its port
 
-    ChildProcess probe({KESTRUM_WITH_COM1, m_pty.slavePath(), "--", "true"},
-                       SpawnOptions{{}, {}, -1, m_home.filePath("probe.log").toStdString()});
+    SpawnOptions probing;
+    probing.stderrPath = m_home.filePath("probe.log").toStdString();
+    ChildProcess probe({KESTRUM_WITH_COM1, m_pty.slavePath(), "--", "true"}, probing);
     const auto probed = probe.waitFor(kStartTimeout);
     ASSERT_TRUE(probed) << "with-com1.sh did not end";
     if (WIFEXITED(*probed) && WEXITSTATUS(*probed) == kExitUnsupported)
-        GTEST_SKIP() << readFile(m_home.filePath("probe.log").toStdString());
+        GTEST_SKIP() << readFile(probing.stderrPath);
     ASSERT_TRUE(WIFEXITED(*probed) && WEXITSTATUS(*probed) == 0)
-        << "with-com1.sh " << describeStatus(*probed) << ": "
-        << readFile(m_home.filePath("probe.log").toStdString());
+        << "with-com1.sh " << describeStatus(*probed) << ": " << readFile(probing.stderrPath);
 
     for (const char *tool : {"xdotool", "xclip"}) {
         try {
