@@ -63,9 +63,13 @@ std::size_t residentBytes() {
     return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-void FaultTest::openOnName(const std::string &name) {
+void FaultTest::selectPort(const std::string &name) {
     form->SelCOM->addItem(QString::fromStdString(name));
     form->SelCOM->setCurrentIndex(form->SelCOM->count() - 1);
+}
+
+void FaultTest::openOnName(const std::string &name) {
+    selectPort(name);
     click(form->BitBtn1);
     ASSERT_EQ(form->BitBtn1->text(), "Close") << errors.join(" | ").toStdString();
 }

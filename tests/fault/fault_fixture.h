@@ -42,7 +42,9 @@ private:
 
 class FaultTest : public AutoSaveTest {
 protected:
-    // Puts any device path into the port list, selects it and presses Open.
+    // Puts any device path into the port list and selects it.
+    void selectPort(const std::string &name);
+    // The same, then presses Open, which must succeed.
     void openOnName(const std::string &name);
     // Runs the event loop until the pane holds text, or fails after timeoutMs.
     [[nodiscard]] bool waitForPane(const std::string &text, int timeoutMs = 10000);

@@ -1,0 +1,74 @@
+// Auto-send every millisecond into a line that nobody reads: bounded memory, a live window,
+// and only whole sends on the line.
+#include "com.h"
+#include "fault_fixture.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+// ASan holds freed blocks in quarantine (256 MB by default), so resident memory grows with
+// everything allocated, freed or not.
+constexpr std::size_t kAllocatorSlack = std::size_t{320} << 20;
+#else
+constexpr std::size_t kAllocatorSlack = 0;
+#endif
+// The write queue's bound plus room for the allocator and the pane's text conversions.
+constexpr std::size_t kGrowthBound = TComm::kWriteQueueLimit + (std::size_t{16} << 20);
+
+TEST_F(FaultTest, AutoSendIntoAnUnreadLineStopsQueueingAndTheWindowStaysResponsive) {
+    start();
+    PseudoTerminal pty;
+    openOn(pty);
+    // One full transmit buffer per send, so every queued block is one whole send.
+    std::string text;
+    for (int i = 0; text.size() < TxBuffer.size(); ++i)
+        text += static_cast<char>('A' + i % 26);
+    text.resize(TxBuffer.size());
+    form->WINTx->setPlainText(QString::fromLatin1(text));
+    form->IN_TX_TM->setText("1");
+    form->IN_TX_TMExit();
+
+    const std::size_t before = residentBytes();
+    const auto tick = [this](int times) {
+        for (int i = 0; i < times; ++i)
+            form->Timer1Timer();
+    };
+    tick(4000); // twice what the write queue holds
+    const auto block = reinterpret_cast<const std::uint8_t *>(text.data());
+    const auto blockSize = static_cast<std::uint16_t>(text.size());
+    EXPECT_FALSE(form->Comm1.WritePortData(block, blockSize)) << "the queue has no bound";
+    const std::size_t atBound = residentBytes();
+    tick(20000); // another 40 MB asked for
+    const std::size_t after = residentBytes();
+    std::printf("resident: %zu MB before, %zu MB at the queue's bound, %zu MB after\n",
+                before >> 20, atBound >> 20, after >> 20);
+    EXPECT_LT(after, before + kGrowthBound + kAllocatorSlack);
+    EXPECT_EQ(TxByteTotal, 24000 * static_cast<std::int32_t>(text.size())); // each send counts
+
+    // The real timer ticks on, and a posted event still gets its turn.
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        form.get(), [&ran] { ran = true; }, Qt::QueuedConnection);
+    const std::int32_t sentBefore = TxByteTotal;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TxByteTotal > sentBefore; }, 5000));
+
+    // Somebody reads at last: the line carries whole sends only, and sending works again.
+    form->IN_TX_TM->setText("0");
+    form->IN_TX_TMExit();
+    const std::string line = pty.receive(static_cast<std::size_t>(TxByteTotal), 500);
+    ASSERT_EQ(line.size() % text.size(), 0u);
+    EXPECT_GE(line.size(), TComm::kWriteQueueLimit - text.size());
+    for (std::size_t at = 0; at < line.size(); at += text.size())
+        ASSERT_EQ(line.compare(at, text.size(), text), 0) << "a torn send at byte " << at;
+    EXPECT_TRUE(form->Comm1.WritePortData(block, blockSize));
+    EXPECT_EQ(pty.receive(text.size()), text);
+}
+
+} // namespace
