@@ -7,11 +7,36 @@
 #include <QLabel>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
+// A file size limit for this process: a write that crosses it stores what fits, then fails,
+// as a disk that fills in the middle of a block does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+};
+
 // Printable and without line breaks: every CR LF in the log then closes a block.
 std::string fixes(int from, std::size_t bytes) {
     std::string out;
@@ -111,6 +136,36 @@ TEST_F(LogFaultTest, AFullDiskFailsEveryOverflowAndTheNextLogTakesAllThatWasKept
     EXPECT_GE(next.blockSizes().front(), first.size());
     held += form->WINRx->text();
     EXPECT_TRUE(held == sent) << "the log's blocks and the pane differ from what was sent";
+}
+
+TEST_F(LogFaultTest, ABlockThatOnlyPartlyFitsIsTakenBackAndWrittenWholeLater) {
+    chooseLogAt(path("log.TXT"));
+    LogTail tail(log);
+    const std::string first = fixes(0, 150000);
+    pty.send(first);
+    std::string held;
+    ASSERT_TRUE(waitForAll(held, {&tail}, first.size()));
+    const auto whole = std::filesystem::file_size(log);
+    std::string second;
+    {
+        const FileSizeLimit limit(whole + 50000);
+        second = fixes(100000, 100000);
+        pty.send(second);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return held.size() + form->WINRx->length() >= first.size() + second.size(); },
+            20000));
+        EXPECT_FALSE(errors.isEmpty());
+        EXPECT_EQ(errors.count("I/O error 27."), errors.size()) << errors.join(" | ").toStdString();
+        EXPECT_EQ(std::filesystem::file_size(log), whole) << "a torn block stayed in the log";
+    }
+    const std::string third = fixes(200000, 20000);
+    pty.send(third);
+    const std::string sent = first + second + third;
+    ASSERT_TRUE(waitForAll(held, {&tail}, sent.size()));
+    held += form->WINRx->text();
+    EXPECT_TRUE(held == sent) << "the log's blocks and the pane differ from what was sent";
+    for (std::size_t size : tail.blockSizes())
+        EXPECT_GE(size, kRxPaneLimit);
 }
 
 } // namespace
