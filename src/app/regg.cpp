@@ -15,9 +15,14 @@ QString key(std::string_view name) {
 } // namespace
 
 std::string ReadSetting(std::string_view name) {
-    const QVariant value = openStore().value(key(name));
-    if (!value.isValid())
+    const QSettings store = openStore();
+    const QVariant value = store.value(key(name));
+    if (!value.isValid()) {
+        // Present but unreadable (@Invalid(), a type Qt does not know) is no text value either.
+        if (store.contains(key(name)))
+            throw ERegistryException("Invalid data type for '" + std::string(name) + "'");
         return {};
+    }
     // An INI list such as 1,2 or an @Variant(...) is not a text value.
     if (value.typeId() != QMetaType::QString)
         throw ERegistryException("Invalid data type for '" + std::string(name) + "'");

@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Invalid data type for 'Clock'"},
         WrongType{"ByteArray", "COM=@ByteArray(0)", "Invalid data type for 'COM'"},
         WrongType{"Rect", "BPS=@Rect(1 2 3 4)", "Invalid data type for 'BPS'"},
-        WrongType{"List", "HEX2ASCII=1,", "Invalid data type for 'HEX2ASCII'"}),
+        WrongType{"List", "HEX2ASCII=1,", "Invalid data type for 'HEX2ASCII'"},
+        WrongType{"Unreadable", "COM=@Invalid()", "Invalid data type for 'COM'"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
