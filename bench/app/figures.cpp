@@ -11,7 +11,8 @@ std::string ToText(const RunFigures &f) {
         << "\nbytes=" << f.bytes << "\npeak=" << f.peakMb << "\nstart=" << f.startMb
         << "\np99=" << f.p99Ms << "\nmax=" << f.maxMs << "\nsamples=" << f.samples
         << "\ncomplete=" << f.complete << "\nerrors=" << f.errors
-        << "\nfirst_error=" << f.firstError << "\nloss=" << f.loss << "\n";
+        << "\nfirst_error=" << f.firstError << "\nloss=" << f.loss << "\npaints=" << f.paints
+        << "\n";
     return out.str();
 }
 
@@ -48,6 +49,8 @@ RunFigures FromText(const std::string &text) {
             f.firstError = line.substr(eq + 1);
         else if (key == "loss")
             f.loss = line.substr(eq + 1);
+        else if (key == "paints")
+            f.paints = line.substr(eq + 1);
     }
     return f;
 }

@@ -16,7 +16,8 @@ struct RunFigures {
     bool complete = false; // every byte asked for arrived
     int errors = 0;        // error boxes the window raised
     std::string firstError;
-    std::string loss; // empty: nothing lost
+    std::string loss;   // empty: nothing lost
+    std::string paints; // paint events per widget and second over the span
 };
 
 [[nodiscard]] std::string ToText(const RunFigures &figures);

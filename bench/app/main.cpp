@@ -272,6 +272,11 @@ private:
                         " s)");
         PrintFigure("peak memory", Fixed(f.peakMb, 1) + " MB (" + Fixed(f.startMb, 1) + " at open)",
                     "< " + Fixed(kPeakTargetMb, 0) + " MB", f.peakMb < kPeakTargetMb);
+        PrintFigure("posted event p99",
+                    Fixed(f.p99Ms, 1) + " ms (max " + Fixed(f.maxMs, 1) + ", " +
+                        std::to_string(f.samples) + " events)",
+                    "< " + Fixed(kDelayTargetMs, 0) + " ms",
+                    f.samples > 0 && f.p99Ms < kDelayTargetMs);
         printCommon(f);
     }
 
@@ -317,11 +322,7 @@ private:
     }
 
     static void printCommon(const RunFigures &f) {
-        PrintFigure("posted event p99",
-                    Fixed(f.p99Ms, 1) + " ms (max " + Fixed(f.maxMs, 1) + ", " +
-                        std::to_string(f.samples) + " events)",
-                    "< " + Fixed(kDelayTargetMs, 0) + " ms",
-                    f.samples > 0 && f.p99Ms < kDelayTargetMs);
+        PrintFigure("repaints", f.paints);
         PrintFigure("nothing lost", f.loss.empty() ? "yes" : "no: " + f.loss,
                     "log + pane = every byte rendered", f.complete && f.loss.empty());
         if (!f.complete)

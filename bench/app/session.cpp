@@ -4,6 +4,7 @@
 #include "errorbox.h"
 #include "figures.h"
 #include "kestrum.h"
+#include "paintcount.h"
 #include "probe.h"
 #include "processes.h"
 #include "rxpane.h"
@@ -113,13 +114,17 @@ int RunSession(const SessionSetup &setup) {
     QEventLoop loop;
     Span span;
     EventProbe probe;
-    probe.start();
+    // Its hundred wake-ups a second would be most of what an idle or paced window costs.
+    if (setup.mode == SessionMode::Flood)
+        probe.start();
     std::vector<std::uint16_t> chunks;
     chunks.reserve(setup.bytes / 1024 + 1024);
     std::uint64_t received = 0;
+    PaintCounter paints;
     const auto beginSpan = [&] {
         span.begin(received);
         probe.setRecording(true);
+        paints.setRecording(true);
     };
     const auto quitAfter = [&loop](int ms) {
         QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
@@ -177,6 +182,8 @@ int RunSession(const SessionSetup &setup) {
     span.end(figures, received);
     figures.peakMb = PeakMegabytes();
     probe.setRecording(false);
+    paints.setRecording(false);
+    figures.paints = paints.summary(figures.seconds);
     figures.p99Ms = Percentile(probe.delaysMs(), 99);
     figures.maxMs = Percentile(probe.delaysMs(), 100);
     figures.samples = probe.delaysMs().size();
