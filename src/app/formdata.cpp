@@ -27,7 +27,8 @@ void TForm1::Comm1ReceiveData(TComm *sender, const std::uint8_t *buffer,
 void TForm1::DrainReceivedData() {
     {
         RxBatch batch; // one widget update for everything that waited
-        Guarded([this] { Comm1.DeliverReceivedData(); });
+        // A flood must leave room for the user's input and the repaints between drains.
+        Guarded([this] { Comm1.DeliverReceivedData(std::chrono::milliseconds(8)); });
     }
     // Shown only now: the box's own event loop delivers further chunks, and the pane must
     // be whole before it opens.

@@ -140,6 +140,15 @@ bool TComm::WritePortData(const std::uint8_t *data, std::uint16_t count) {
 }
 
 std::size_t TComm::DeliverReceivedData() {
+    return deliver(nullptr);
+}
+
+std::size_t TComm::DeliverReceivedData(std::chrono::steady_clock::duration budget) {
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    return deliver(&deadline);
+}
+
+std::size_t TComm::deliver(const std::chrono::steady_clock::time_point *deadline) {
     std::size_t delivered = 0;
     RxQueue::Chunk chunk;
     try {
@@ -147,6 +156,11 @@ std::size_t TComm::DeliverReceivedData() {
             ++delivered;
             if (OnReceiveData)
                 OnReceiveData(this, chunk.data(), static_cast<std::uint16_t>(chunk.size()));
+            if (deadline && std::chrono::steady_clock::now() >= *deadline) {
+                if (m_impl->rx.rearm() && OnDataWaiting)
+                    OnDataWaiting();
+                break;
+            }
         }
     } catch (...) {
         // The notice is still armed for the chunks behind this one; without a new one

@@ -3,6 +3,7 @@
 
 #include "exception.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -59,11 +60,17 @@ public:
 
     // Raises OnReceiveData for every waiting chunk, in read order. Returns how many.
     std::size_t DeliverReceivedData();
+    // The same, but once budget has passed with chunks still waiting it stops and raises
+    // OnDataWaiting for them: while the line outpaces the receiver a drain would otherwise
+    // never end, and the receiving thread's other events would wait behind it.
+    std::size_t DeliverReceivedData(std::chrono::steady_clock::duration budget);
 
     // For tests that need the receive bound without pushing megabytes through a line.
     void setReceiveQueueLimit(std::size_t bytes);
 
 private:
+    std::size_t deliver(const std::chrono::steady_clock::time_point *deadline);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -150,6 +150,21 @@ TEST_F(ReceiveTest, HandlerThatThrowsLeavesTheRestAnnounced) {
     EXPECT_EQ(receiver.chunks, (std::vector<Bytes>{first, second}));
 }
 
+TEST_F(ReceiveTest, DrainCutShortByItsBudgetAnnouncesTheRest) {
+    const Bytes first = pattern(4, 1), second = pattern(8, 2);
+    pty.send(first);
+    std::this_thread::sleep_for(70ms);
+    pty.send(second);
+    std::this_thread::sleep_for(70ms);
+    ASSERT_TRUE(receiver.waitForNotice(1s));
+
+    EXPECT_EQ(port.DeliverReceivedData(std::chrono::nanoseconds(0)), 1u);
+    EXPECT_EQ(receiver.chunks, (std::vector<Bytes>{first}));
+    ASSERT_TRUE(receiver.waitForBytes(first.size() + second.size()))
+        << "the chunk behind the cut was never announced again";
+    EXPECT_EQ(receiver.chunks, (std::vector<Bytes>{first, second}));
+}
+
 TEST_F(ReceiveTest, ReaderPausesAtTheReceiveBoundAndLosesNothing) {
     port.setReceiveQueueLimit(4096);
     // Far more than the pty itself buffers, so the device can only finish if the reader
