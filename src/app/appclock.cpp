@@ -5,21 +5,42 @@
 #include <QLocale>
 #include <QTime>
 
+#include <ctime>
+
 namespace {
+// Formatting asks for the time zone every time, which costs more than the rest of a small
+// chunk's handling; within one second of the clock the texts cannot change.
+class CachedText {
+public:
+    template <class Format> const std::string &at(std::time_t second, Format format) {
+        if (second != m_second) {
+            m_text = format().toLocal8Bit().toStdString();
+            m_second = second;
+        }
+        return m_text;
+    }
+
+private:
+    std::time_t m_second = -1;
+    std::string m_text;
+};
+
 class LocaleClock : public ClockSource {
 public:
     std::string dateText() override {
-        return QLocale::system()
-            .toString(QDate::currentDate(), QLocale::ShortFormat)
-            .toLocal8Bit()
-            .toStdString();
+        return m_date.at(std::time(nullptr), [] {
+            return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+        });
     }
     std::string timeText() override {
-        return QLocale::system()
-            .toString(QTime::currentTime(), QLocale::LongFormat)
-            .toLocal8Bit()
-            .toStdString();
+        return m_time.at(std::time(nullptr), [] {
+            return QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
+        });
     }
+
+private:
+    CachedText m_date;
+    CachedText m_time;
 };
 
 LocaleClock systemClock;

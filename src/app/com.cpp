@@ -2,6 +2,7 @@
 #include "com.h"
 #include "appclock.h"
 #include "clock.h"
+#include "countlabel.h"
 #include "fileio.h"
 #include "ioerror.h"
 #include "kestrum.h"
@@ -34,7 +35,7 @@ std::string chunkText;                 // reused: a flood renders thousands of c
 void settlePane() {
     Form1->WINRx->moveCaretToEnd();
     if (batchCount)
-        Form1->RxByteCnt->setText(QString::number(*batchCount));
+        Form1->RxByteCnt->setCount(QString::number(*batchCount));
     batchCount.reset();
 }
 

@@ -1,5 +1,6 @@
 // The main window's handlers of the data path: received chunks, ClearRx, Tx and auto-send.
 #include "com.h"
+#include "countlabel.h"
 #include "errorbox.h"
 #include "icaldata.h"
 #include "kestrum.h"

@@ -1,4 +1,5 @@
 // The main window's controls at their designed places, and the rules that move them.
+#include "countlabel.h"
 #include "fonts.h"
 #include "kestrum.h"
 #include "linespeed.h"
@@ -34,9 +35,12 @@ Control *place(TForm1 *form, const char *name, int left, int top, int width, int
     return control;
 }
 
-QLabel *label(TForm1 *form, const char *name, const QString &caption, int left, int top, int width,
-              int height) {
-    auto *l = place<QLabel>(form, name, left, top, width, height);
+template <class Label = QLabel>
+Label *label(TForm1 *form, const char *name, const QString &caption, int left, int top, int width,
+             int height) {
+    auto *l = place<Label>(form, name, left, top, width, height);
+    // Fixed, as designed: a new caption then asks the window for no new layout.
+    l->setFixedSize(width, height);
     l->setText(caption);
     l->setFont(DesignFont(13, true));
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -77,8 +81,10 @@ void TForm1::CreateControls() {
     L_TX = label(this, "L_TX", QStringLiteral("TxData ::"), 8, 264, 65, 28);
     L_ATX = label(this, "L_ATX", QStringLiteral("AutoTx"), 8, 392, 57, 28);
     L_TX_MS = label(this, "L_TX_MS", QStringLiteral("mS"), 144, 392, 33, 28);
-    RxByteCnt = label(this, "RxByteCnt", QString(), 8, 232, 73, 25);
+    RxByteCnt = label<CountLabel>(this, "RxByteCnt", QString(), 8, 232, 73, 25);
     nameFor(RxByteCnt, "Received character count");
+    // It changes with every chunk: painting its own background spares the window's.
+    RxByteCnt->setAutoFillBackground(true);
 
     WINRx = place<RxPane>(this, "WINRx", 80, 8, 665, 273);
     WINRx->setFont(PaneFont());

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CountLabel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -34,7 +35,7 @@ public:
     QLabel *L_TX = nullptr;
     QLabel *L_ATX = nullptr;
     QLabel *L_TX_MS = nullptr;
-    QLabel *RxByteCnt = nullptr;
+    CountLabel *RxByteCnt = nullptr;
     RxPane *WINRx = nullptr;
     QPushButton *BitBtn1 = nullptr;
     TComboBox *SelCOM = nullptr;

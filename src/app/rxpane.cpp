@@ -62,8 +62,7 @@ void RxPane::appendText(std::string_view text) {
     const std::size_t end = length();
     m_layout.append(text);
     notifyTextChange(end, {}, length() - end);
-    updateScrollBar();
-    viewport()->update();
+    requestViewRefresh(false);
 }
 
 void RxPane::clear() {
@@ -71,7 +70,30 @@ void RxPane::clear() {
 }
 
 void RxPane::moveCaretToEnd() {
-    setCaret(length(), false);
+    placeCaret(length(), false, false);
+    requestViewRefresh(true);
+}
+
+void RxPane::requestViewRefresh(bool followCaret) {
+    m_followCaret = m_followCaret || followCaret;
+    if (m_refresh.isActive())
+        return;
+    const qint64 since = m_sinceRefresh.isValid() ? m_sinceRefresh.elapsed() : kViewRefreshMs;
+    if (since >= kViewRefreshMs) // the first text after a quiet spell shows at once
+        refreshView();
+    else
+        m_refresh.start(static_cast<int>(kViewRefreshMs - since), Qt::PreciseTimer, this);
+}
+
+void RxPane::refreshView() {
+    m_refresh.stop();
+    m_sinceRefresh.restart();
+    updateScrollBar();
+    if (m_followCaret)
+        showCaret();
+    else
+        viewport()->update();
+    m_followCaret = false;
 }
 
 std::size_t RxPane::caretPosition() const {
@@ -195,6 +217,11 @@ void RxPane::ensureCaretVisible() {
 }
 
 void RxPane::setCaret(std::size_t pos, bool extend, bool atRowEnd) {
+    placeCaret(pos, extend, atRowEnd);
+    showCaret();
+}
+
+void RxPane::placeCaret(std::size_t pos, bool extend, bool atRowEnd) {
     const std::string &bytes = text();
     pos = std::min(pos, bytes.size());
     if (pos > 0 && pos < bytes.size() && bytes[pos - 1] == '\r')
@@ -204,15 +231,18 @@ void RxPane::setCaret(std::size_t pos, bool extend, bool atRowEnd) {
         m_anchor = pos;
     m_caretAtRowEnd = atRowEnd;
     m_goalColumn = -1;
-    ensureCaretVisible();
-    if (hasFocus())
-        restartBlink(); // a moving caret stays visible
-    viewport()->update();
     if (QAccessible::isActive()) {
         QAccessibleTextCursorEvent moved(this,
                                          static_cast<int>(std::min<std::size_t>(pos, INT_MAX)));
         QAccessible::updateAccessibility(&moved);
     }
+}
+
+void RxPane::showCaret() {
+    ensureCaretVisible();
+    if (hasFocus())
+        restartBlink(); // a moving caret stays visible
+    viewport()->update();
 }
 
 RxPane::Cell RxPane::caretCell() const {

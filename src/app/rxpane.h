@@ -3,6 +3,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QFont>
 
 #include <cstddef>
@@ -123,6 +124,10 @@ private:
     void ensureCaretVisible();
     void restartBlink();
     void setCaret(std::size_t pos, bool extend, bool atRowEnd = false);
+    void placeCaret(std::size_t pos, bool extend, bool atRowEnd); // without touching the view
+    void showCaret();
+    void requestViewRefresh(bool followCaret);
+    void refreshView();
     [[nodiscard]] Cell caretCell() const;
     [[nodiscard]] Spot spotInRow(std::size_t row, int column) const;
     [[nodiscard]] Spot spotAt(QPoint point) const;
@@ -153,6 +158,13 @@ private:
     bool m_dragging = false;
     QBasicTimer m_blink;
     bool m_caretShown = true;
+
+    // A steady stream of received text redraws the view a few times a second, not once per
+    // chunk: the scroll bar and the buttons lying over the pane cost more than the text.
+    static constexpr int kViewRefreshMs = 200;
+    QBasicTimer m_refresh;
+    QElapsedTimer m_sinceRefresh;
+    bool m_followCaret = false;
 
     QFont m_cellFont;
     bool m_uniformCells = true;

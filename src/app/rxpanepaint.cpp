@@ -67,6 +67,10 @@ void RxPane::focusOutEvent(QFocusEvent *event) {
 }
 
 void RxPane::timerEvent(QTimerEvent *event) {
+    if (event->timerId() == m_refresh.timerId()) {
+        refreshView();
+        return;
+    }
     if (event->timerId() != m_blink.timerId()) {
         QAbstractScrollArea::timerEvent(event);
         return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "clock.h"
+#include "countlabel.h"
 #include "kestrum.h"
 #include "pty.h"
 #include "savedialog.h"

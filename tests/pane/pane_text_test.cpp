@@ -91,6 +91,19 @@ TEST_F(PaneTest, MoveCaretToEndDropsTheSelectionAndShowsTheLastRow) {
               pane->rowCount());
 }
 
+TEST_F(PaneTest, AStreamOfAppendsEndsWithTheViewOnTheNewestRow) {
+    // Appends in quick succession redraw the view later, never not at all.
+    QScrollBar *bar = pane->verticalScrollBar();
+    for (int i = 0; i < 300; ++i) {
+        pane->appendText("row " + std::to_string(i) + "\n");
+        pane->moveCaretToEnd();
+    }
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }, 2000));
+    EXPECT_EQ(pane->firstVisibleRow() + static_cast<std::size_t>(pane->visibleRows()),
+              pane->rowCount());
+}
+
 TEST_F(PaneTest, ProgramChangesAreNotReportedAsEdits) {
     int edits = 0;
     QObject::connect(pane.get(), &RxPane::textEdited, [&edits] { ++edits; });

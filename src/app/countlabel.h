@@ -1,0 +1,24 @@
+// A label whose caption changes many times a second: always current, drawn a few times a second.
+#pragma once
+
+#include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QLabel>
+
+class CountLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+    // The caption is set at once; when the last drawing is recent, the new one waits for the
+    // rest of the interval, so a steady stream of chunks costs a few repaints a second.
+    void setCount(const QString &text);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    static constexpr int kDrawIntervalMs = 200;
+    QBasicTimer m_deferred;
+    QElapsedTimer m_sinceDrawn;
+};
