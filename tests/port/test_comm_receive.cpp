@@ -24,6 +24,16 @@ struct ReceiveTest : ::testing::Test {
     }
     // The reader calls into the receiver, so it must stop before the receiver goes.
     void TearDown() override { port.ClosePort(); }
+
+    // Two chunks, a gap apart, waiting undelivered behind one notice.
+    const Bytes early = pattern(4, 1), late = pattern(8, 2);
+    bool twoChunksWaiting() {
+        pty.send(early);
+        std::this_thread::sleep_for(70ms);
+        pty.send(late);
+        std::this_thread::sleep_for(70ms);
+        return receiver.waitForNotice(1s);
+    }
 };
 
 std::vector<std::size_t> sizes(const std::vector<Bytes> &chunks) {
@@ -130,12 +140,7 @@ TEST_F(ReceiveTest, NestedDrainFromTheHandlerKeepsOrderAndDeliversEachChunkOnce)
 }
 
 TEST_F(ReceiveTest, HandlerThatThrowsLeavesTheRestAnnounced) {
-    const Bytes first = pattern(4, 1), second = pattern(8, 2);
-    pty.send(first);
-    std::this_thread::sleep_for(70ms);
-    pty.send(second);
-    std::this_thread::sleep_for(70ms);
-    ASSERT_TRUE(receiver.waitForNotice(1s));
+    ASSERT_TRUE(twoChunksWaiting());
 
     const auto record = port.OnReceiveData;
     port.OnReceiveData = [&](TComm *sender, const std::uint8_t *buffer, std::uint16_t length) {
@@ -145,24 +150,19 @@ TEST_F(ReceiveTest, HandlerThatThrowsLeavesTheRestAnnounced) {
     EXPECT_THROW(port.DeliverReceivedData(), std::runtime_error);
     port.OnReceiveData = record;
 
-    ASSERT_TRUE(receiver.waitForBytes(first.size() + second.size()))
+    ASSERT_TRUE(receiver.waitForBytes(early.size() + late.size()))
         << "the chunk behind the failed one was never announced again";
-    EXPECT_EQ(receiver.chunks, (std::vector<Bytes>{first, second}));
+    EXPECT_EQ(receiver.chunks, (std::vector<Bytes>{early, late}));
 }
 
 TEST_F(ReceiveTest, DrainCutShortByItsBudgetAnnouncesTheRest) {
-    const Bytes first = pattern(4, 1), second = pattern(8, 2);
-    pty.send(first);
-    std::this_thread::sleep_for(70ms);
-    pty.send(second);
-    std::this_thread::sleep_for(70ms);
-    ASSERT_TRUE(receiver.waitForNotice(1s));
+    ASSERT_TRUE(twoChunksWaiting());
 
     EXPECT_EQ(port.DeliverReceivedData(std::chrono::nanoseconds(0)), 1u);
-    EXPECT_EQ(receiver.chunks, (std::vector<Bytes>{first}));
-    ASSERT_TRUE(receiver.waitForBytes(first.size() + second.size()))
+    EXPECT_EQ(receiver.chunks, (std::vector<Bytes>{early}));
+    ASSERT_TRUE(receiver.waitForBytes(early.size() + late.size()))
         << "the chunk behind the cut was never announced again";
-    EXPECT_EQ(receiver.chunks, (std::vector<Bytes>{first, second}));
+    EXPECT_EQ(receiver.chunks, (std::vector<Bytes>{early, late}));
 }
 
 TEST_F(ReceiveTest, ReaderPausesAtTheReceiveBoundAndLosesNothing) {
