@@ -18,7 +18,7 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    static constexpr int kDrawIntervalMs = 200;
+    static constexpr int kDrawIntervalMs = 250;
     QBasicTimer m_deferred;
     QElapsedTimer m_sinceDrawn;
 };

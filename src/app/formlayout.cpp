@@ -83,8 +83,10 @@ void TForm1::CreateControls() {
     L_TX_MS = label(this, "L_TX_MS", QStringLiteral("mS"), 144, 392, 33, 28);
     RxByteCnt = label<CountLabel>(this, "RxByteCnt", QString(), 8, 232, 73, 25);
     nameFor(RxByteCnt, "Received character count");
-    // It changes with every chunk: painting its own background spares the window's.
+    // It changes with every chunk: painting its own background spares the window's. At the
+    // bottom of the stack, so that a label the resize rule moves over it still shows.
     RxByteCnt->setAutoFillBackground(true);
+    RxByteCnt->lower();
 
     WINRx = place<RxPane>(this, "WINRx", 80, 8, 665, 273);
     WINRx->setFont(PaneFont());

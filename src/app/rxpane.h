@@ -161,7 +161,7 @@ private:
 
     // A steady stream of received text redraws the view a few times a second, not once per
     // chunk: the scroll bar and the buttons lying over the pane cost more than the text.
-    static constexpr int kViewRefreshMs = 200;
+    static constexpr int kViewRefreshMs = 250;
     QBasicTimer m_refresh;
     QElapsedTimer m_sinceRefresh;
     bool m_followCaret = false;
