@@ -73,7 +73,9 @@ void HandleReceivedData(TComm *sender, const std::uint8_t *bytes, std::uint16_t 
     RxLength = length;
     const std::string_view chunk(reinterpret_cast<const char *>(RxBuffer.data()), RxLength);
 
-    chunkText = ClockStamp(form.SelClock->isChecked(), AppClock());
+    // Appended, not assigned: moving the stamp in would give the buffer's capacity away.
+    chunkText.clear();
+    chunkText += ClockStamp(form.SelClock->isChecked(), AppClock());
     RenderChunkInto(chunkText, chunk, form.SelRxHEX->isChecked(), form.SelHEX2ASC->isChecked());
     form.WINRx->appendText(chunkText);
 
