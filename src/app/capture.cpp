@@ -1,23 +1,16 @@
 // Capture files: Save, the hidden save and the choice of the auto-save log.
-#include "capture.h"
 #include "appclock.h"
 #include "capturename.h"
 #include "com.h"
-#include "fileio.h"
-#include "ioerror.h"
 #include "kestrum.h"
 #include "rxpane.h"
 #include "savedialog.h"
+#include "textfile.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 QString suggestedName() {
@@ -39,23 +32,6 @@ QString firstLogFolder() {
 #endif
 }
 } // namespace
-
-void WriteCaptureFile(const std::string &path, std::string_view text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw Exception("Cannot create file \"" + path + "\". " + std::strerror(errno));
-    const bool written = WriteAll(fd, text);
-    if (::close(fd) != 0 || !written)
-        throw Exception("Stream write error");
-}
-
-void CreateEmptyLog(const std::string &path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw EInOutError::fromErrno(errno);
-    if (::close(fd) != 0)
-        throw EInOutError::fromErrno(errno);
-}
 
 void TForm1::BT_SaveClick() {
     SaveDialog1->setFileName(suggestedName());

@@ -3,11 +3,10 @@
 #include "appclock.h"
 #include "clock.h"
 #include "countlabel.h"
-#include "fileio.h"
-#include "ioerror.h"
 #include "kestrum.h"
 #include "render.h"
 #include "rxpane.h"
+#include "textfile.h"
 #include "txencode.h"
 
 #include <QCheckBox>
@@ -16,10 +15,7 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
 std::array<std::uint8_t, 2048> RxBuffer{};
 std::uint16_t RxLength = 0;
@@ -87,29 +83,6 @@ void HandleReceivedData(TComm *sender, const std::uint8_t *bytes, std::uint16_t 
         n = 0;
     }
     batchCount = n;
-}
-
-void FlushAutoSaveLog(const std::string &path, std::string_view text) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); // the log must exist already
-    if (fd < 0)
-        throw EInOutError::fromErrno(errno);
-    ::close(fd);
-    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        throw EInOutError::fromErrno(errno);
-    const off_t end = ::lseek(fd, 0, SEEK_END);
-    if (end < 0 || !WriteAll(fd, text) || !WriteAll(fd, "\r\n")) {
-        const int err = errno;
-        // A torn block would be written again whole by the retry: cut it off.
-        if (end >= 0) {
-            const int cut = ::ftruncate(fd, end);
-            static_cast<void>(cut); // the write's error is the one to report
-        }
-        ::close(fd);
-        throw EInOutError::fromErrno(err);
-    }
-    if (::close(fd) != 0)
-        throw EInOutError::fromErrno(errno);
 }
 
 void ShowTxByteTotal() {

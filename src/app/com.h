@@ -24,9 +24,6 @@ extern std::string AutoSaveFileName;
 // next chunk tries again and nothing is lost.
 void HandleReceivedData(TComm *sender, const std::uint8_t *bytes, std::uint16_t length);
 
-// Appends text and CR LF to the existing log at path; never creates it. Throws EInOutError.
-void FlushAutoSaveLog(const std::string &path, std::string_view text);
-
 // One send of WINTx while the port is open, in pieces of at most TxBuffer's size.
 void SendTxText();
 

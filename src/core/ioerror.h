@@ -10,10 +10,9 @@ public:
     // The message the code selects: 2 "File not found", ..., any other "I/O error <code>".
     explicit EInOutError(int code);
 
-    // ENOENT -> 2, ENOTDIR/ENAMETOOLONG -> 3, EMFILE/ENFILE -> 4,
-    // EACCES/EPERM/EROFS/EISDIR -> 5, ENOSPC/EDQUOT -> 101; any other errno gives
-    // "I/O error <errno>", even where the number is also one of the codes above.
-    [[nodiscard]] static EInOutError fromErrno(int err);
+    // A system error the table does not name: "I/O error <number>", even where the number is
+    // also one of the codes above (EIO is 5 on Linux and must not read "File access denied").
+    [[nodiscard]] static EInOutError unmapped(int systemCode);
 
     [[nodiscard]] int ErrorCode() const { return m_code; }
 

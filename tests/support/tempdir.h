@@ -10,7 +10,7 @@ class TempDir {
 public:
     TempDir() {
         std::string templ =
-            (std::filesystem::temp_directory_path() / "kestrum-port-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "kestrum-test-XXXXXX").string();
         if (mkdtemp(templ.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         m_path = templ;

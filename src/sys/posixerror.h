@@ -1,0 +1,8 @@
+// The POSIX side's reading of errno as a file error.
+#pragma once
+
+#include "fileerror.h"
+
+// ENOENT -> NotFound, ENOTDIR/ENAMETOOLONG -> InvalidName, EMFILE/ENFILE -> TooManyFiles,
+// EACCES/EPERM/EROFS/EISDIR -> AccessDenied, ENOSPC/EDQUOT -> DiskFull; any other is Other.
+[[nodiscard]] FileError FileErrorFromErrno(FileError::Step step, int err);

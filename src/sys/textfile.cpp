@@ -1,0 +1,46 @@
+// The file writes' error texts, the same on every platform, over the platform's own steps.
+#include "textfile.h"
+#include "fileerror.h"
+#include "textfile_platform.h"
+
+EInOutError InOutError(const FileError &error) {
+    switch (error.kind) {
+    case FileError::Kind::NotFound:
+        return EInOutError(2);
+    case FileError::Kind::InvalidName:
+        return EInOutError(3);
+    case FileError::Kind::TooManyFiles:
+        return EInOutError(4);
+    case FileError::Kind::AccessDenied:
+        return EInOutError(5);
+    case FileError::Kind::DiskFull:
+        return EInOutError(101);
+    case FileError::Kind::Other:
+        break;
+    }
+    return EInOutError::unmapped(error.systemCode);
+}
+
+namespace {
+void throwInOutError(const FileResult &result) {
+    if (result)
+        throw InOutError(*result);
+}
+} // namespace
+
+void WriteCaptureFile(const std::string &path, std::string_view text) {
+    const FileResult result = ReplaceFileContents(path, text);
+    if (!result)
+        return;
+    if (result->step == FileError::Step::Create)
+        throw Exception("Cannot create file \"" + path + "\". " + result->reason);
+    throw Exception("Stream write error");
+}
+
+void CreateEmptyLog(const std::string &path) {
+    throwInOutError(ReplaceFileContents(path, {}));
+}
+
+void FlushAutoSaveLog(const std::string &path, std::string_view text) {
+    throwInOutError(AppendToExistingFile(path, {text, "\r\n"}));
+}
