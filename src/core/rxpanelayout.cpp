@@ -1,5 +1,5 @@
 // The pane's text model: the CR LF rule and the word wrap into rows of fixed-width cells.
-#include "rxpane.h"
+#include "rxpanelayout.h"
 
 #include <algorithm>
 #include <cstring>
