@@ -1,6 +1,5 @@
 // The window under measurement: private settings, a log in a temporary folder, chunks noted.
 #include "session.h"
-#include "com.h"
 #include "errorbox.h"
 #include "figures.h"
 #include "kestrum.h"

@@ -1,6 +1,6 @@
 // The nothing-lost check: the log's blocks and the final pane against the flood rebuilt.
 #include "verify.h"
-#include "com.h"
+#include "kestrum_receive.h"
 #include "render.h"
 
 #include <fstream>

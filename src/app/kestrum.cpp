@@ -1,10 +1,8 @@
-// The main window's start-up sequence, the Open/Close button and the remembered options.
+// The main window: its construction, the start-up sequence and the remembered options.
 #include "kestrum.h"
-#include "com.h"
 #include "errorbox.h"
 #include "icaldata.h"
-#include "linespeed.h"
-#include "portlist.h"
+#include "kestrum_transmit.h"
 #include "regg.h"
 #include "tcombobox.h"
 #include "unit2.h"
@@ -22,7 +20,7 @@ std::int32_t TxByteTotal = 0;
 std::int32_t AutoTxCountdown = 0;
 std::int32_t AutoTxPeriod = 0;
 std::string AppCaption;
-std::function<std::vector<std::string>()> SystemPortList = [] { return SystemSerialPorts(); };
+std::string AutoSaveFileName;
 
 namespace {
 // A box set by the program runs its handler as a click does, and a failure there ends the
@@ -92,14 +90,6 @@ void TForm1::ConnectEvents() {
             if (old == IN_TX_TM && now && isAncestorOf(now))
                 Guarded([this] { IN_TX_TMExit(); });
         });
-
-    Comm1.OnReceiveData = [this](TComm *sender, const std::uint8_t *buffer, std::uint16_t length) {
-        Comm1ReceiveData(sender, buffer, length);
-    };
-    Comm1.OnDataWaiting = [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { DrainReceivedData(); }, Qt::QueuedConnection);
-    };
 }
 
 void TForm1::FormCreate() {
@@ -117,43 +107,7 @@ void TForm1::FormCreate() {
     setCheckedByProgram(SelClock, storedAsChecked("Clock"));
     setCheckedByProgram(SelHEX2ASC, storedAsChecked("HEX2ASCII"));
     ShowTxByteTotal();
-    Comm1.setCommName(SelCOM->currentText().toLocal8Bit().toStdString());
-    ApplyLineSpeed();
-    Comm1.OpenPort();
-    BitBtn1->setText(QStringLiteral("Close"));
-    BT_TX->setEnabled(true);
-}
-
-void TForm1::FillPortList() {
-    SelCOM->clear();
-    if (CheckBox1->isChecked()) {
-        for (const std::string &name : SystemPortList())
-            SelCOM->addItem(QString::fromLocal8Bit(name));
-    } else {
-        for (int i = 1; i <= 64; ++i)
-            SelCOM->addItem(QStringLiteral("COM%1").arg(i));
-    }
-    SelCOM->setCurrentIndex(-1);
-}
-
-void TForm1::ApplyLineSpeed() {
-    Comm1.setBaudRate(SpeedForEntryText(SelBPS->currentText().toLocal8Bit().toStdString()));
-}
-
-void TForm1::BitBtn1Click() {
-    if (BitBtn1->text() == QLatin1String("Open")) {
-        Comm1.setCommName(SelCOM->currentText().toLocal8Bit().toStdString());
-        ApplyLineSpeed();
-        Comm1.OpenPort();
-        BitBtn1->setText(QStringLiteral("Close"));
-        BT_TX->setEnabled(true);
-    } else {
-        Comm1.ClosePort();
-        BitBtn1->setText(QStringLiteral("Open"));
-        BT_TX->setEnabled(false);
-    }
-    WriteSetting("COM", std::to_string(SelCOM->currentIndex()));
-    WriteSetting("BPS", std::to_string(SelBPS->currentIndex()));
+    OpenSelectedPort();
 }
 
 void TForm1::CheckBox1Click() {

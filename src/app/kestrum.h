@@ -2,11 +2,11 @@
 #pragma once
 
 #include "comm.h"
+#include "kestrum_receive.h"
 
 #include <QWidget>
 
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,33 +62,37 @@ public:
     SaveDialog *SaveDialog2 = nullptr;
     SaveDialog *SaveDialog3 = nullptr;
 
-    // Start-up and window control.
+    // Start-up and window control (kestrum.cpp).
     void FormCreate();
     void FormDblClick();
-    void BitBtn1Click();
     void CheckBox1Click();
     void SelClockClick();
     void SelHEX2ASCClick();
     void BitBtn2Click();
+
+    // The port (kestrum_port.cpp).
+    void BitBtn1Click();
     void FillPortList();
     // Sets Comm1's BaudRate from the text of SelBPS.
     void ApplyLineSpeed();
 
-    // Layout.
+    // Layout (kestrum_layout.cpp).
     void FormResize();
     void SelBPSEnter();
     void SelBPSDropDown();
     void SelBPSCloseUp();
 
-    // Receive and transmit.
+    // Receive (kestrum_receive.cpp).
     void Comm1ReceiveData(TComm *sender, const std::uint8_t *buffer, std::uint16_t bufferLength);
     void BT_CLR_RXClick();
+
+    // Transmit (kestrum_transmit.cpp).
     void BT_TXClick();
     void BT_CLR_TXClick();
     void IN_TX_TMExit();
     void Timer1Timer();
 
-    // Capture files.
+    // Capture files (kestrum_capture.cpp).
     void BT_SaveClick();
     void SelAutoSaveClick();
     void BitBtn3Click();
@@ -102,13 +106,12 @@ protected:
 private:
     void CreateControls();
     void ConnectEvents();
-    void DrainReceivedData();
-    void ShowReceiveFailure();
+    // Opens Comm1 on the selected port and speed; the buttons then say it is open.
+    void OpenSelectedPort();
 
     QSize m_laidOutFor; // the outer size FormResize last worked from
     QMetaObject::Connection m_focusWatch;
-    std::exception_ptr m_receiveFailure; // the first failure of the chunks being handled
-    bool m_receiveFailureShown = false;  // its box is open: later failures are not shown again
+    ReceivePath m_receive{*this};
 };
 
 // Set at the start of the window's construction, before FormCreate runs.
@@ -119,6 +122,8 @@ extern std::int32_t TxByteTotal;
 extern std::int32_t AutoTxCountdown;
 extern std::int32_t AutoTxPeriod;
 extern std::string AppCaption;
+// Empty: no auto-save log.
+extern std::string AutoSaveFileName;
 
 // The system's serial ports for FillPortList with AutoCOM; tests put pseudo-terminals here.
 extern std::function<std::vector<std::string>()> SystemPortList;

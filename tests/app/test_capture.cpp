@@ -1,6 +1,6 @@
 // Capture files: Save, the hidden save and the auto-save log, with their errors.
-#include "com.h"
 #include "fixture.h"
+#include "kestrum.h"
 #include "rxpane.h"
 
 #include <QCheckBox>

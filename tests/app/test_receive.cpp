@@ -1,6 +1,6 @@
 // Received bytes into the receive pane: renderings, the count, the limit and the auto-save log.
-#include "com.h"
 #include "fixture.h"
+#include "kestrum_receive.h"
 #include "rxpane.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // A long burst of every byte value in hex rendering with AutoSave on: nothing lost, nothing
 // repeated, across all the log's blocks and the final pane.
-#include "com.h"
 #include "fault_fixture.h"
+#include "kestrum_receive.h"
 #include "render.h"
 #include "rxpane.h"
 

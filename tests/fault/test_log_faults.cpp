@@ -1,6 +1,6 @@
 // The auto-save log fails under a stream: deleted, or on a full disk. Nothing received is lost.
-#include "com.h"
 #include "fault_fixture.h"
+#include "kestrum_receive.h"
 #include "rxpane.h"
 
 #include <QCheckBox>

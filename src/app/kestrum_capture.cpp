@@ -1,7 +1,6 @@
-// Capture files: Save, the hidden save and the choice of the auto-save log.
+// The main window's capture files: Save, the hidden save and the choice of the auto-save log.
 #include "appclock.h"
 #include "capturename.h"
-#include "com.h"
 #include "kestrum.h"
 #include "rxpane.h"
 #include "savedialog.h"

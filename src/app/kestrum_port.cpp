@@ -1,0 +1,47 @@
+// The main window's port: the port list, the line speed and the Open/Close button.
+#include "kestrum.h"
+#include "linespeed.h"
+#include "portlist.h"
+#include "regg.h"
+#include "tcombobox.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+std::function<std::vector<std::string>()> SystemPortList = [] { return SystemSerialPorts(); };
+
+void TForm1::FillPortList() {
+    SelCOM->clear();
+    if (CheckBox1->isChecked()) {
+        for (const std::string &name : SystemPortList())
+            SelCOM->addItem(QString::fromLocal8Bit(name));
+    } else {
+        for (int i = 1; i <= 64; ++i)
+            SelCOM->addItem(QStringLiteral("COM%1").arg(i));
+    }
+    SelCOM->setCurrentIndex(-1);
+}
+
+void TForm1::ApplyLineSpeed() {
+    Comm1.setBaudRate(SpeedForEntryText(SelBPS->currentText().toLocal8Bit().toStdString()));
+}
+
+void TForm1::OpenSelectedPort() {
+    Comm1.setCommName(SelCOM->currentText().toLocal8Bit().toStdString());
+    ApplyLineSpeed();
+    Comm1.OpenPort();
+    BitBtn1->setText(QStringLiteral("Close"));
+    BT_TX->setEnabled(true);
+}
+
+void TForm1::BitBtn1Click() {
+    if (BitBtn1->text() == QLatin1String("Open")) {
+        OpenSelectedPort();
+    } else {
+        Comm1.ClosePort();
+        BitBtn1->setText(QStringLiteral("Open"));
+        BT_TX->setEnabled(false);
+    }
+    WriteSetting("COM", std::to_string(SelCOM->currentIndex()));
+    WriteSetting("BPS", std::to_string(SelBPS->currentIndex()));
+}

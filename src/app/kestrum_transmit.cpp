@@ -1,0 +1,85 @@
+// The main window's transmit path: Tx, ClearTx and the auto-send timer.
+#include "kestrum_transmit.h"
+#include "icaldata.h"
+#include "kestrum.h"
+#include "txencode.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <string>
+
+std::array<std::uint8_t, 2049> TxBuffer{};
+std::uint16_t TxLength = 0;
+
+namespace {
+// The pane's line breaks are CR LF, as the user typed them.
+std::string transmitPaneText() {
+    QString text = Form1->WINTx->toPlainText();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text.toLocal8Bit().toStdString();
+}
+} // namespace
+
+void SendTxText() {
+    TForm1 &form = *Form1;
+    if (form.BitBtn1->text() == QLatin1String("Open"))
+        return;
+    const std::string bytes = EncodeTxText(transmitPaneText(), form.SelTxHEX->isChecked());
+    if (bytes.empty())
+        return;
+    // More than TxBuffer holds goes out whole and in order, one buffer at a time.
+    std::uint32_t sent = 0;
+    for (std::size_t next = 0; next < bytes.size();) {
+        TxLength = 0;
+        while (next < bytes.size() && TxLength < TxBuffer.size())
+            TxBuffer[TxLength++] = static_cast<std::uint8_t>(bytes[next++]);
+        form.Comm1.WritePortData(TxBuffer.data(), TxLength);
+        sent += TxLength;
+    }
+    // A signed 32-bit count that wraps, never undefined.
+    TxByteTotal = static_cast<std::int32_t>(static_cast<std::uint32_t>(TxByteTotal) + sent);
+    ShowTxByteTotal();
+}
+
+void ShowTxByteTotal() {
+    Form1->BT_TX->setText(QStringLiteral("Tx(%1)").arg(TxByteTotal));
+}
+
+void TForm1::BT_TXClick() {
+    SendTxText();
+}
+
+void TForm1::BT_CLR_TXClick() {
+    WINTx->clear();
+    TxByteTotal = 0;
+    ShowTxByteTotal();
+}
+
+void TForm1::IN_TX_TMExit() {
+    const std::string text = IN_TX_TM->text().toLocal8Bit().toStdString();
+    const std::int32_t value = text.empty() || !IsDigitText(text) ? 0 : StrToInt(text);
+    AutoTxCountdown = value;
+    AutoTxPeriod = value;
+    if (AutoTxCountdown == 0)
+        Timer1->stop();
+    else if (!Timer1->isActive())
+        Timer1->start();
+}
+
+void TForm1::Timer1Timer() {
+    Timer1->stop();
+    if (AutoTxCountdown != 0) {
+        --AutoTxCountdown;
+        if (AutoTxCountdown == 0) {
+            SendTxText();
+            AutoTxCountdown = AutoTxPeriod;
+        }
+    }
+    // The next tick comes one interval after this one ends; none at all while idle.
+    if (AutoTxCountdown != 0)
+        Timer1->start();
+}
