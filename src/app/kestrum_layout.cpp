@@ -1,4 +1,5 @@
 // The main window's controls at their designed places, and the rules that move them.
+#include "controlkit.h"
 #include "countlabel.h"
 #include "fonts.h"
 #include "kestrum.h"
@@ -15,58 +16,21 @@
 #include <QTimer>
 
 #include <initializer_list>
+#include <string_view>
 
 namespace {
-void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour,
-               bool alsoDisabled = true) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Active, role, colour);
-    palette.setColor(QPalette::Inactive, role, colour);
-    if (alsoDisabled)
-        palette.setColor(QPalette::Disabled, role, colour);
-    widget->setPalette(palette);
-}
-
-template <class Control>
-Control *place(TForm1 *form, const char *name, int left, int top, int width, int height) {
-    auto *control = new Control(form);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
-template <class Label = QLabel>
-Label *label(TForm1 *form, const char *name, const QString &caption, int left, int top, int width,
-             int height) {
-    auto *l = place<Label>(form, name, left, top, width, height);
-    // Fixed, as designed: a new caption then asks the window for no new layout.
-    l->setFixedSize(width, height);
-    l->setText(caption);
-    l->setFont(DesignFont(13, true));
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
-}
-
-template <class Control>
-Control *captioned(TForm1 *form, const char *name, const char *caption, int left, int top,
-                   int width, int height) {
-    auto *control = place<Control>(form, name, left, top, width, height);
-    control->setText(QString::fromLatin1(caption));
-    return control;
-}
-
-TComboBox *list(TForm1 *form, const char *name, int top, int visibleRows) {
-    auto *combo = place<TComboBox>(form, name, 3, top, 73, 21);
-    combo->setFont(DesignFont(11, true));
+// The lists' own look: narrow until the speed list widens for its long preset names.
+TComboBox *list(TForm1 *form, const char *name, int top, int visibleRows,
+                const char *accessibleName) {
+    TComboBox *combo = Make<TComboBox>(form, name, {3, top, 73, 21})
+                           .font(DesignFont(11, true))
+                           .accessibleName(accessibleName);
     combo->setMaxVisibleItems(visibleRows);
     return combo;
 }
 
-void nameFor(QWidget *widget, const char *name) {
-    widget->setAccessibleName(QString::fromLatin1(name));
-}
-
 const QColor kBlue(0, 0, 255);
+const QColor kPaneGreen(192, 220, 192);
 } // namespace
 
 void TForm1::CreateControls() {
@@ -74,90 +38,95 @@ void TForm1::CreateControls() {
     resize(749, 421);
     setFont(DesignFont(11, false));
     setAutoFillBackground(true);
-    setColour(this, QPalette::Window, palette().color(QPalette::Button));
+    SetColour(this, QPalette::Window, palette().color(QPalette::Button));
 
     // Creation order is stacking order: the buttons over the receive pane and the widened
     // speed list stay on top of it.
-    L_TX = label(this, "L_TX", QStringLiteral("TxData ::"), 8, 264, 65, 28);
-    L_ATX = label(this, "L_ATX", QStringLiteral("AutoTx"), 8, 392, 57, 28);
-    L_TX_MS = label(this, "L_TX_MS", QStringLiteral("mS"), 144, 392, 33, 28);
-    RxByteCnt = label<CountLabel>(this, "RxByteCnt", QString(), 8, 232, 73, 25);
-    nameFor(RxByteCnt, "Received character count");
+    L_TX = MakeLabel(this, "L_TX", QStringLiteral("TxData ::"), {8, 264, 65, 28});
+    L_ATX = MakeLabel(this, "L_ATX", QStringLiteral("AutoTx"), {8, 392, 57, 28});
+    L_TX_MS = MakeLabel(this, "L_TX_MS", QStringLiteral("mS"), {144, 392, 33, 28});
+    RxByteCnt = MakeLabel<CountLabel>(this, "RxByteCnt", QString(), {8, 232, 73, 25})
+                    .accessibleName("Received character count");
     // It changes with every chunk: painting its own background spares the window's. At the
     // bottom of the stack, so that a label the resize rule moves over it still shows.
     RxByteCnt->setAutoFillBackground(true);
     RxByteCnt->lower();
 
-    WINRx = place<RxPane>(this, "WINRx", 80, 8, 665, 273);
-    WINRx->setFont(PaneFont());
-    setColour(WINRx, QPalette::Base, QColor(192, 220, 192));
-    setColour(WINRx->viewport(), QPalette::Base, QColor(192, 220, 192));
-    WINRx->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    nameFor(WINRx, "Received data");
+    WINRx = Make<RxPane>(this, "WINRx", {80, 8, 665, 273})
+                .font(PaneFont())
+                .colour(QPalette::Base, kPaneGreen)
+                .scrollBarAlwaysOn()
+                .accessibleName("Received data");
+    SetColour(WINRx->viewport(), QPalette::Base, kPaneGreen);
 
-    BitBtn1 = captioned<QPushButton>(this, "BitBtn1", "Open", 3, 70, 73, 33);
-    BitBtn1->setFont(DesignFont(19, true));
-    setColour(BitBtn1, QPalette::ButtonText, kBlue);
+    BitBtn1 = Make<QPushButton>(this, "BitBtn1", {3, 70, 73, 33})
+                  .caption(QStringLiteral("Open"))
+                  .font(DesignFont(19, true))
+                  .colour(QPalette::ButtonText, kBlue);
 
-    SelCOM = list(this, "SelCOM", 12, 32);
+    SelCOM = list(this, "SelCOM", 12, 32, "Serial port");
     for (int i = 1; i <= 32; ++i)
         SelCOM->addItem(QStringLiteral("COM%1").arg(i));
-    nameFor(SelCOM, "Serial port");
 
-    SelBPS = list(this, "SelBPS", 41, 16);
+    SelBPS = list(this, "SelBPS", 41, 16, "Line speed or device model");
     for (std::string_view entry : kSpeedEntries)
         SelBPS->addItem(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
     SelBPS->setCurrentIndex(-1);
-    nameFor(SelBPS, "Line speed or device model");
 
-    BT_CLR_RX = captioned<QPushButton>(this, "BT_CLR_RX", "ClearRx", 680, 256, 41, 21);
-    BT_Save = captioned<QPushButton>(this, "BT_Save", "Save", 624, 256, 41, 21);
+    BT_CLR_RX =
+        Make<QPushButton>(this, "BT_CLR_RX", {680, 256, 41, 21}).caption(QStringLiteral("ClearRx"));
+    BT_Save =
+        Make<QPushButton>(this, "BT_Save", {624, 256, 41, 21}).caption(QStringLiteral("Save"));
 
-    WINTx = place<QPlainTextEdit>(this, "WINTx", 3, 296, 737, 89);
-    WINTx->setFont(PaneFont());
-    WINTx->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    WINTx = Make<QPlainTextEdit>(this, "WINTx", {3, 296, 737, 89})
+                .font(PaneFont())
+                .scrollBarAlwaysOn()
+                .accessibleName("Data to send");
     WINTx->setTabChangesFocus(true);
-    nameFor(WINTx, "Data to send");
 
-    BT_CLR_TX = captioned<QPushButton>(this, "BT_CLR_TX", "ClearTx", 672, 392, 51, 28);
-    SelRxHEX = captioned<QCheckBox>(this, "SelRxHEX", "RxHEX", 8, 131, 65, 21);
-    SelTxHEX = captioned<QCheckBox>(this, "SelTxHEX", "TxHEX", 192, 392, 57, 28);
+    BT_CLR_TX =
+        Make<QPushButton>(this, "BT_CLR_TX", {672, 392, 51, 28}).caption(QStringLiteral("ClearTx"));
+    SelRxHEX = Make<QCheckBox>(this, "SelRxHEX", {8, 131, 65, 21}).caption(QStringLiteral("RxHEX"));
+    SelTxHEX =
+        Make<QCheckBox>(this, "SelTxHEX", {192, 392, 57, 28}).caption(QStringLiteral("TxHEX"));
 
-    IN_TX_TM = place<QLineEdit>(this, "IN_TX_TM", 72, 392, 65, 23);
+    IN_TX_TM = Make<QLineEdit>(this, "IN_TX_TM", {72, 392, 65, 23})
+                   .accessibleName("Auto-send period in ms");
     IN_TX_TM->setFixedHeight(23);
-    nameFor(IN_TX_TM, "Auto-send period in ms");
 
-    SelAutoSave = captioned<QCheckBox>(this, "SelAutoSave", "AutoSave", 8, 153, 65, 21);
+    SelAutoSave =
+        Make<QCheckBox>(this, "SelAutoSave", {8, 153, 65, 21}).caption(QStringLiteral("AutoSave"));
 
-    BT_TX = captioned<QPushButton>(this, "BT_TX", "Tx", 264, 392, 169, 28);
-    BT_TX->setFont(DesignFont(16, true));
-    setColour(BT_TX, QPalette::ButtonText, kBlue, false);
+    BT_TX = Make<QPushButton>(this, "BT_TX", {264, 392, 169, 28})
+                .caption(QStringLiteral("Tx"))
+                .font(DesignFont(16, true))
+                .colour(QPalette::ButtonText, kBlue, false);
     BT_TX->setEnabled(false);
 
-    SelClock = captioned<QCheckBox>(this, "SelClock", "Clock", 8, 108, 65, 23);
-    SelHEX2ASC = captioned<QCheckBox>(this, "SelHEX2ASC", "H2ASC", 8, 177, 65, 19);
+    SelClock = Make<QCheckBox>(this, "SelClock", {8, 108, 65, 23}).caption(QStringLiteral("Clock"));
+    SelHEX2ASC =
+        Make<QCheckBox>(this, "SelHEX2ASC", {8, 177, 65, 19}).caption(QStringLiteral("H2ASC"));
 
-    Edit1 = place<QLineEdit>(this, "Edit1", 448, 392, 209, 26);
+    Edit1 = Make<QLineEdit>(this, "Edit1", {448, 392, 209, 26})
+                .font(DesignFont(11, false))
+                .colour(QPalette::Base, QColor(166, 202, 240))
+                .colour(QPalette::Text, QColor(0, 128, 0))
+                .accessibleName("Auto-save log file");
     Edit1->setFixedHeight(26);
     Edit1->setReadOnly(true);
-    Edit1->setFont(DesignFont(11, false));
-    setColour(Edit1, QPalette::Base, QColor(166, 202, 240));
-    setColour(Edit1, QPalette::Text, QColor(0, 128, 0));
-    nameFor(Edit1, "Auto-save log file");
 
-    CheckBox1 = captioned<QCheckBox>(this, "CheckBox1", "AutoCOM", 8, 201, 68, 17);
+    CheckBox1 =
+        Make<QCheckBox>(this, "CheckBox1", {8, 201, 68, 17}).caption(QStringLiteral("AutoCOM"));
 
-    BitBtn2 = captioned<QPushButton>(this, "BitBtn2", ">>>", 680, 360, 33, 16);
+    BitBtn2 = Make<QPushButton>(this, "BitBtn2", {680, 360, 33, 16}).caption(QStringLiteral(">>>"));
     BitBtn2->hide();
-    BitBtn3 = captioned<QPushButton>(this, "BitBtn3", "BitBtn3", 528, 248, 75, 25);
+    BitBtn3 =
+        Make<QPushButton>(this, "BitBtn3", {528, 248, 75, 25}).caption(QStringLiteral("BitBtn3"));
     BitBtn3->hide();
 
-    const std::initializer_list<QWidget *> tabOrder = {
-        BitBtn1,     WINRx,      WINTx,     SelCOM,    SelBPS,   SelClock, SelRxHEX,
-        SelAutoSave, SelHEX2ASC, BT_Save,   BT_CLR_RX, IN_TX_TM, SelTxHEX, BT_TX,
-        Edit1,       BT_CLR_TX,  CheckBox1, BitBtn2,   BitBtn3};
-    for (auto it = tabOrder.begin(); it + 1 != tabOrder.end(); ++it)
-        setTabOrder(*it, *(it + 1));
+    SetTabOrder({BitBtn1, WINRx, WINTx, SelCOM, SelBPS, SelClock, SelRxHEX, SelAutoSave, SelHEX2ASC,
+                 BT_Save, BT_CLR_RX, IN_TX_TM, SelTxHEX, BT_TX, Edit1, BT_CLR_TX, CheckBox1,
+                 BitBtn2, BitBtn3});
     BitBtn1->setFocus();
 
     Timer1 = new QTimer(this);

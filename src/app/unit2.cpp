@@ -1,6 +1,7 @@
-// The device console window: its frame, its page control, the EEP tab and the control makers.
+// The device console window: its frame, its page control and the EEP tab.
 #include "unit2.h"
 
+#include "controlkit.h"
 #include "errorbox.h"
 #include "fonts.h"
 
@@ -26,9 +27,7 @@ TForm2::TForm2(QWidget *parent)
     // The console must not keep the program alive once the main window is closed.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(8, 8, 785, 337);
+    PageControl1 = Make<QTabWidget>(this, "PageControl1", {8, 8, 785, 337});
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     TabSheet2 = new QWidget;
@@ -69,10 +68,8 @@ void TForm2::showEvent(QShowEvent *event) {
 }
 
 void TForm2::buildEepTab() {
-    Edit3 = makeEdit(TabSheet2, "Edit3", QString(), QStringLiteral("EEP value 1"),
-                     QRect(64, 48, 193, 26));
-    Edit4 = makeEdit(TabSheet2, "Edit4", QString(), QStringLiteral("EEP value 2"),
-                     QRect(64, 112, 193, 26));
+    Edit3 = Make<QLineEdit>(TabSheet2, "Edit3", {64, 48, 193, 26}).accessibleName("EEP value 1");
+    Edit4 = Make<QLineEdit>(TabSheet2, "Edit4", {64, 112, 193, 26}).accessibleName("EEP value 2");
 }
 
 std::string TForm2::textBytes(const QString &text) {
@@ -85,51 +82,4 @@ void TForm2::onClick(QPushButton *button, void (TForm2::*handler)()) {
 
 void TForm2::runGuarded(void (TForm2::*handler)()) {
     Guarded([this, handler] { (this->*handler)(); });
-}
-
-QLabel *TForm2::makeLabel(QWidget *parent, const char *name, const QString &caption,
-                          QRect geometry) {
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    label->setFont(DesignFont(13, true));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
-}
-
-QLineEdit *TForm2::makeEdit(QWidget *parent, const char *name, const QString &text,
-                            const QString &accessibleName, QRect geometry) {
-    auto *edit = new QLineEdit(text, parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setGeometry(geometry);
-    edit->setAccessibleName(accessibleName);
-    return edit;
-}
-
-QPushButton *TForm2::makeButton(QWidget *parent, const char *name, const QString &caption,
-                                QRect geometry) {
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    return button;
-}
-
-QPlainTextEdit *TForm2::makeMemo(QWidget *parent, const char *name, const QString &firstLine,
-                                 const QString &accessibleName, QRect geometry) {
-    // A memo's lines each end in a line break, so the default text is one whole line.
-    auto *memo = new QPlainTextEdit(firstLine + QLatin1Char('\n'), parent);
-    memo->setObjectName(QLatin1String(name));
-    memo->setGeometry(geometry);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setAccessibleName(accessibleName);
-    return memo;
-}
-
-QGroupBox *TForm2::makeGroup(QWidget *parent, const char *name, const QString &accessibleName,
-                             QRect geometry) {
-    auto *group = new QGroupBox(QString(), parent);
-    group->setObjectName(QLatin1String(name));
-    group->setGeometry(geometry);
-    group->setAccessibleName(accessibleName);
-    return group;
 }

@@ -88,15 +88,6 @@ private:
     void buildEepTab();
     void buildGpsTab();
 
-    QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, QRect geometry);
-    QLineEdit *makeEdit(QWidget *parent, const char *name, const QString &text,
-                        const QString &accessibleName, QRect geometry);
-    QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption,
-                            QRect geometry);
-    QPlainTextEdit *makeMemo(QWidget *parent, const char *name, const QString &firstLine,
-                             const QString &accessibleName, QRect geometry);
-    QGroupBox *makeGroup(QWidget *parent, const char *name, const QString &accessibleName,
-                         QRect geometry);
     // A user's text as the program's bytes: the locale's 8-bit encoding.
     [[nodiscard]] static std::string textBytes(const QString &text);
     void onClick(QPushButton *button, void (TForm2::*handler)());

@@ -1,6 +1,7 @@
 // The console's "GPS" tab: position sentences composed into Memo2, never sent.
 #include "unit2.h"
 
+#include "controlkit.h"
 #include "sentence.h"
 
 #include <QLabel>
@@ -27,29 +28,37 @@ void addLine(QPlainTextEdit *memo, const std::string &line) {
 
 void TForm2::buildGpsTab() {
     QWidget *tab = TabSheet3;
-    Edit6 = makeEdit(tab, "Edit6", QStringLiteral("0"), QStringLiteral("Sentence body"),
-                     QRect(8, 8, 761, 26));
-    Label3 = makeLabel(tab, "Label3", QStringLiteral("Lat"), QRect(10, 40, 41, 26));
-    Edit7 = makeEdit(tab, "Edit7", QStringLiteral("2232.1234"), QStringLiteral("Latitude"),
-                     QRect(56, 40, 193, 26));
-    Label4 = makeLabel(tab, "Label4", QStringLiteral("Long"), QRect(10, 72, 41, 26));
-    Edit12 = makeEdit(tab, "Edit12", QStringLiteral("11404.1289"), QStringLiteral("Longitude"),
-                      QRect(56, 72, 193, 26));
-    Label5 = makeLabel(tab, "Label5", QStringLiteral("Alt"), QRect(10, 104, 41, 26));
-    Edit8 = makeEdit(tab, "Edit8", QStringLiteral("0"), QStringLiteral("Altitude"),
-                     QRect(56, 104, 193, 26));
-    Label6 = makeLabel(tab, "Label6", QStringLiteral("Head"), QRect(10, 136, 41, 26));
-    Edit9 = makeEdit(tab, "Edit9", QStringLiteral("0"), QStringLiteral("Heading"),
-                     QRect(56, 136, 193, 26));
-    Label7 = makeLabel(tab, "Label7", QStringLiteral("Speed"), QRect(10, 168, 47, 26));
-    Edit10 = makeEdit(tab, "Edit10", QStringLiteral("0"), QStringLiteral("Speed"),
-                      QRect(64, 168, 185, 26));
-    Label8 = makeLabel(tab, "Label8", QStringLiteral("IMEI"), QRect(290, 40, 41, 26));
-    Edit11 = makeEdit(tab, "Edit11", QStringLiteral("0"), QStringLiteral("IMEI"),
-                      QRect(336, 40, 193, 26));
-    Label9 = makeLabel(tab, "Label9", QStringLiteral("Index"), QRect(290, 72, 41, 26));
-    Edit13 = makeEdit(tab, "Edit13", QStringLiteral("0"), QStringLiteral("Index"),
-                      QRect(336, 72, 193, 26));
+    Edit6 = Make<QLineEdit>(tab, "Edit6", {8, 8, 761, 26})
+                .caption(QStringLiteral("0"))
+                .accessibleName("Sentence body");
+    Label3 = MakeLabel(tab, "Label3", QStringLiteral("Lat"), {10, 40, 41, 26});
+    Edit7 = Make<QLineEdit>(tab, "Edit7", {56, 40, 193, 26})
+                .caption(QStringLiteral("2232.1234"))
+                .accessibleName("Latitude");
+    Label4 = MakeLabel(tab, "Label4", QStringLiteral("Long"), {10, 72, 41, 26});
+    Edit12 = Make<QLineEdit>(tab, "Edit12", {56, 72, 193, 26})
+                 .caption(QStringLiteral("11404.1289"))
+                 .accessibleName("Longitude");
+    Label5 = MakeLabel(tab, "Label5", QStringLiteral("Alt"), {10, 104, 41, 26});
+    Edit8 = Make<QLineEdit>(tab, "Edit8", {56, 104, 193, 26})
+                .caption(QStringLiteral("0"))
+                .accessibleName("Altitude");
+    Label6 = MakeLabel(tab, "Label6", QStringLiteral("Head"), {10, 136, 41, 26});
+    Edit9 = Make<QLineEdit>(tab, "Edit9", {56, 136, 193, 26})
+                .caption(QStringLiteral("0"))
+                .accessibleName("Heading");
+    Label7 = MakeLabel(tab, "Label7", QStringLiteral("Speed"), {10, 168, 47, 26});
+    Edit10 = Make<QLineEdit>(tab, "Edit10", {64, 168, 185, 26})
+                 .caption(QStringLiteral("0"))
+                 .accessibleName("Speed");
+    Label8 = MakeLabel(tab, "Label8", QStringLiteral("IMEI"), {290, 40, 41, 26});
+    Edit11 = Make<QLineEdit>(tab, "Edit11", {336, 40, 193, 26})
+                 .caption(QStringLiteral("0"))
+                 .accessibleName("IMEI");
+    Label9 = MakeLabel(tab, "Label9", QStringLiteral("Index"), {290, 72, 41, 26});
+    Edit13 = Make<QLineEdit>(tab, "Edit13", {336, 72, 193, 26})
+                 .caption(QStringLiteral("0"))
+                 .accessibleName("Index");
     Label3->setBuddy(Edit7);
     Label4->setBuddy(Edit12);
     Label5->setBuddy(Edit8);
@@ -58,11 +67,13 @@ void TForm2::buildGpsTab() {
     Label8->setBuddy(Edit11);
     Label9->setBuddy(Edit13);
 
-    BitBtn7 = makeButton(tab, "BitBtn7", QStringLiteral("Text"), QRect(336, 176, 75, 25));
-    BitBtn8 = makeButton(tab, "BitBtn8", QStringLiteral("Test"), QRect(448, 176, 75, 25));
-    BitBtn9 = makeButton(tab, "BitBtn9", QStringLiteral("Add"), QRect(576, 176, 73, 25));
-    Memo2 = makeMemo(tab, "Memo2", QStringLiteral("Memo2"), QStringLiteral("Composed sentences"),
-                     QRect(8, 208, 761, 97));
+    BitBtn7 = Make<QPushButton>(tab, "BitBtn7", {336, 176, 75, 25}).caption(QStringLiteral("Text"));
+    BitBtn8 = Make<QPushButton>(tab, "BitBtn8", {448, 176, 75, 25}).caption(QStringLiteral("Test"));
+    BitBtn9 = Make<QPushButton>(tab, "BitBtn9", {576, 176, 73, 25}).caption(QStringLiteral("Add"));
+    Memo2 = Make<QPlainTextEdit>(tab, "Memo2", {8, 208, 761, 97})
+                .caption(QStringLiteral("Memo2\n"))
+                .scrollBarAlwaysOn()
+                .accessibleName("Composed sentences");
 
     onClick(BitBtn7, &TForm2::BitBtn7Click);
     onClick(BitBtn8, &TForm2::BitBtn8Click);
