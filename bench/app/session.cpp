@@ -8,6 +8,7 @@
 #include "processes.h"
 #include "rxpane.h"
 #include "savedialog.h"
+#include "settingsstore.h"
 #include "tcombobox.h"
 #include "verify.h"
 
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -67,8 +67,7 @@ struct Span {
 };
 
 void storeSettings() {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brindlemoor"),
-                    QStringLiteral("Kestrum"));
+    QSettings store = SettingsStore();
     store.setValue(QStringLiteral("COM"), QStringLiteral("-1")); // start-up opens nothing
     store.sync();
 }

@@ -1,21 +1,15 @@
-// The settings store over QSettings: on Windows exactly HKCU\Software\Brindlemoor\Kestrum.
+// The settings store over QSettings: one text value per name, each call its own store object.
 #include "regg.h"
-
-#include <QSettings>
+#include "settingsstore.h"
 
 namespace {
-QSettings openStore() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brindlemoor"),
-                     QStringLiteral("Kestrum"));
-}
-
 QString key(std::string_view name) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 } // namespace
 
 std::string ReadSetting(std::string_view name) {
-    const QSettings store = openStore();
+    const QSettings store = SettingsStore();
     const QVariant value = store.value(key(name));
     if (!value.isValid()) {
         // Present but unreadable (@Invalid(), a type Qt does not know) is no text value either.
@@ -33,7 +27,7 @@ std::string ReadSetting(std::string_view name) {
 }
 
 void WriteSetting(std::string_view name, std::string_view value) {
-    QSettings store = openStore();
+    QSettings store = SettingsStore();
     store.setValue(key(name),
                    QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size())));
     store.sync();

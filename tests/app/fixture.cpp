@@ -3,29 +3,22 @@
 #include "appclock.h"
 #include "errorbox.h"
 #include "portlist.h"
+#include "settingsstore.h"
 #include "tcombobox.h"
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <fstream>
 #include <sstream>
 
-namespace {
-QSettings store() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brindlemoor"),
-                     QStringLiteral("Kestrum"));
-}
-} // namespace
-
 void MainWindowTest::SetUp() {
     m_dir = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(m_dir->isValid());
     dir = m_dir->path().toStdString();
-    QSettings settings = store();
+    QSettings settings = SettingsStore();
     settings.clear();
     settings.sync();
     SetErrorPresenter([this](const QString &message) {
@@ -55,7 +48,7 @@ void MainWindowTest::TearDown() {
 void MainWindowTest::start(std::map<QString, QVariant> values) {
     values.try_emplace(QStringLiteral("COM"), QStringLiteral("-1"));
     {
-        QSettings settings = store();
+        QSettings settings = SettingsStore();
         for (const auto &[name, value] : values)
             if (value.isValid())
                 settings.setValue(name, value);
@@ -78,7 +71,7 @@ void MainWindowTest::click(QWidget *widget) {
 }
 
 QVariant MainWindowTest::stored(const QString &name) {
-    return store().value(name);
+    return SettingsStore().value(name);
 }
 
 std::string MainWindowTest::path(const std::string &name) const {

@@ -1,8 +1,8 @@
 // The settings store: text values, wrong types, failed writes.
 #include "regg.h"
+#include "settingsstore.h"
 
 #include <QPoint>
-#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -11,20 +11,16 @@
 #include <fstream>
 
 namespace {
-QSettings store() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brindlemoor"),
-                     QStringLiteral("Kestrum"));
-}
 
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QSettings s = store();
+        QSettings s = SettingsStore();
         s.clear();
         s.sync();
     }
     static void put(const QVariant &value) {
-        QSettings s = store();
+        QSettings s = SettingsStore();
         s.setValue("Name", value);
         s.sync();
     }

@@ -1,21 +1,19 @@
 // Settings that cannot be written or hold values of the wrong type: the window goes on working.
 #include "fault_fixture.h"
 #include "rxpane.h"
+#include "settingsstore.h"
 #include "tcombobox.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QSettings>
 
 #include <fstream>
 
 namespace {
 QString storeFile() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brindlemoor"),
-                     QStringLiteral("Kestrum"))
-        .fileName();
+    return SettingsStore().fileName();
 }
 
 // Root ignores permission bits, so the folder is made unwritable by a file in its place.
