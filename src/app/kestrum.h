@@ -111,6 +111,7 @@ private:
 
     QSize m_laidOutFor; // the outer size FormResize last worked from
     QMetaObject::Connection m_focusWatch;
+    // After Comm1, whose received-data events it takes over.
     ReceivePath m_receive{*this};
 };
 
