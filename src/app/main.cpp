@@ -1,11 +1,18 @@
-// The program entry: the main window, then the device console, then the event loop.
+// The program entry: the command line, the main window, then the device console, then the event
+// loop.
+#include "commandline.h"
 #include "kestrum.h"
 #include "quitsignals.h"
 #include "unit2.h"
 
 #include <QApplication>
 
+#include <iostream>
+
 int main(int argc, char *argv[]) {
+    // Before the application object, which needs a display.
+    if (const auto status = AnswerCommandLine(argc, argv, std::cout, std::cerr))
+        return *status;
     QApplication app(argc, argv);
     QuitOnTerminationSignals();
     auto *form1 = new TForm1; // start-up runs inside, its failures shown before the window
