@@ -6,6 +6,8 @@
 #include "unit2.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 
 #include <iostream>
 
@@ -14,6 +16,14 @@ int main(int argc, char *argv[]) {
     if (const auto status = AnswerCommandLine(argc, argv, std::cout, std::cerr))
         return *status;
     QApplication app(argc, argv);
+    // The window's class and desktop file name are how a desktop matches it to the menu entry.
+    QApplication::setApplicationName(QStringLiteral("Kestrum"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.brindlemoor.Kestrum"));
+    QIcon icon;
+    const QDir renderings(QStringLiteral(":/icons")); // one PNG per size, from data/
+    for (const QString &png : renderings.entryList())
+        icon.addFile(renderings.filePath(png));
+    QApplication::setWindowIcon(icon); // both windows take it from here
     QuitOnTerminationSignals();
     auto *form1 = new TForm1; // start-up runs inside, its failures shown before the window
     new TForm2;               // hidden until the main window's >>> asks for it

@@ -41,6 +41,9 @@ protected:
     [[nodiscard]] std::string programLog() const;
     [[nodiscard]] std::string programLogPath() const;
 
+    // Runs an X client against the program's display.
+    [[nodiscard]] ToolResult x11(std::vector<std::string> argv) const;
+
     PseudoTerminal m_pty;
     QTemporaryDir m_home;
     std::unique_ptr<VirtualDisplay> m_display;
@@ -51,6 +54,5 @@ protected:
     int m_height = 0;
 
 private:
-    [[nodiscard]] ToolResult x11(std::vector<std::string> argv) const;
     void waitForWindow();
 };

@@ -43,6 +43,19 @@ TEST_F(RealProgramTest, FirstStartOpensCom1At9600RawEightNoneOne) {
     }
 }
 
+TEST_F(RealProgramTest, TheWindowCarriesTheMenuEntrysClassAndTheIconInEverySize) {
+    const ToolResult props =
+        x11({"xprop", "-len", "4000000", "-id", m_window, "WM_CLASS", "_NET_WM_ICON"});
+    ASSERT_EQ(props.status, 0) << "xprop " << describeStatus(props.status);
+    // StartupWMClass in the desktop entry, so that the menu's entry and the window meet.
+    EXPECT_NE(props.output.find("WM_CLASS(STRING) = \"kestrum\", \"Kestrum\""), std::string::npos)
+        << props.output.substr(0, 200);
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const std::string icon = "Icon (" + std::to_string(size) + " x " + std::to_string(size);
+        EXPECT_NE(props.output.find(icon), std::string::npos) << icon << ")";
+    }
+}
+
 TEST_F(RealProgramTest, ReceivedChunksShowInTheReceivePaneRenderedAsPlainText) {
     // Two chunks, apart by more than the port's 30 ms gap; unprintable bytes show as spaces
     // and the lone LF becomes a CR LF line break.
