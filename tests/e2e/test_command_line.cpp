@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 using namespace std::chrono_literals;
@@ -151,6 +152,18 @@ TEST_F(ProgramCommandLine, HelpAndVersionNeedNoDisplay) {
     EXPECT_EQ(help.status, 0) << help.err;
     EXPECT_EQ(help.out.rfind("Usage: kestrum", 0), 0u) << help.out;
     EXPECT_TRUE(writtenSettings().isEmpty()) << writtenSettings().join(' ').toStdString();
+}
+
+TEST_F(ProgramCommandLine, QtsOwnOptionsReachQt) {
+    // A platform that does not exist: Qt's own refusal shows that the option got there. Qt
+    // aborts then, and its core file has no place in the build tree.
+    rlimit core{};
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &core), 0);
+    core.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &core), 0);
+    const Run run = this->run({"-platform", "kestrum-none"});
+    EXPECT_NE(run.status, 2);
+    EXPECT_NE(run.err.find("\"kestrum-none\""), std::string::npos) << run.err;
 }
 
 TEST_F(ProgramCommandLine, ABadArgumentEndsWithTwoBeforeAnySettingIsWritten) {
