@@ -28,7 +28,10 @@ check() {
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/kestrum-install.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
-cmake --build build -j "${JOBS:-$(nproc)}" --target kestrum tracker-sim >/dev/null
+if ! cmake --build build -j "${JOBS:-$(nproc)}" --target kestrum tracker-sim >/dev/null; then
+    echo "check-install: FAILED: the build of kestrum and tracker-sim in build/" >&2
+    exit 1
+fi
 cmake --install build --prefix "$prefix" >/dev/null || fail "cmake --install"
 
 expected=(bin/kestrum bin/kestrum-tracker-sim
@@ -50,8 +53,14 @@ for size in 16 32 48 64 128 256; do
     [ "$width x $height" = "$size x $size" ] || fail "icon $size px is $width x $height"
 done
 
-env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/kestrum" --version >/dev/null ||
-    fail "kestrum --version from the temporary prefix"
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/kestrum" --version | sed -n '1s/^Kestrum //p') || true
+[ -n "$version" ] || fail "kestrum --version from the temporary prefix"
+grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$app_id.metainfo.xml" ||
+    fail "the AppStream data has no release $version"
+for page in kestrum kestrum-tracker-sim; do
+    grep -q "^\.TH .* \"Kestrum $version\"" "$prefix/share/man/man1/$page.1" ||
+        fail "the manual page $page.1 is not for Kestrum $version"
+done
 check desktop-file-validate desktop-file-validate "$prefix/share/applications/$app_id.desktop"
 check "appstreamcli validate" appstreamcli validate --no-net \
     "$prefix/share/metainfo/$app_id.metainfo.xml"
@@ -68,9 +77,10 @@ as_root() {
 if [ "$(id -u)" -ne 0 ] && ! sudo -n true 2>/dev/null; then
     fail "the package steps need root or sudo without a password"
 elif dpkg-query -W -f='${Status}' kestrum 2>/dev/null | grep -q 'install ok installed'; then
-    fail "kestrum is installed already; remove it (dpkg -r kestrum) so that this check may"
+    fail "kestrum is installed already: remove it (dpkg -r kestrum), this check installs its own"
+elif ! package=$(scripts/package.sh | tail -n 1); then
+    fail "scripts/package.sh"
 else
-    package=$(scripts/package.sh | tail -n 1)
     check lintian lintian --fail-on error "$package"
     if as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
            -o DPkg::Lock::Timeout=120 "./$package" >/dev/null; then
@@ -79,10 +89,10 @@ else
                     /usr/share/icons/hicolor/48x48/apps/$app_id.png; do
             grep -qx "$file" <<<"$installed" || fail "the package does not install $file"
         done
-        version=$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/kestrum --version) ||
+        said=$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/kestrum --version) ||
             fail "the installed kestrum --version"
-        [ "${version%%$'\n'*}" = "Kestrum $(dpkg-query -W -f='${Version}' kestrum)" ] ||
-            fail "the installed kestrum --version says '${version%%$'\n'*}'"
+        [ "${said%%$'\n'*}" = "Kestrum $(dpkg-query -W -f='${Version}' kestrum)" ] ||
+            fail "the installed kestrum --version says '${said%%$'\n'*}'"
         env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/kestrum --help >/dev/null ||
             fail "the installed kestrum --help"
         as_root dpkg -r kestrum >/dev/null || fail "dpkg -r kestrum"

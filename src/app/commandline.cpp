@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kBadCommandLine = 2;
 constexpr int kOutputFailed = 1;
+constexpr const char *kUsage = "Usage: kestrum [OPTION]... [QT-OPTION]...\n";
 
 struct QtOption {
     std::string_view name;
@@ -55,8 +56,8 @@ bool isJoinedQtOption(std::string_view arg) {
 }
 
 void printHelp(std::ostream &out) {
-    out << "Usage: kestrum [OPTION]... [QT-OPTION]...\n"
-           "A serial-port terminal for GPS trackers: received bytes in hex, text with hex or\n"
+    out << kUsage
+        << "A serial-port terminal for GPS trackers: received bytes in hex, text with hex or\n"
            "plain text, optionally time-stamped; text or hex sent by hand or on a millisecond\n"
            "timer; capture files and an auto-save log; and a device console that sends framed\n"
            "flash commands to a tracker and composes position sentences.\n"
@@ -71,7 +72,8 @@ void printHelp(std::ostream &out) {
            "~/.config/Brindlemoor/Kestrum.conf. A serial device needs membership of its group,\n"
            "on Debian dialout.\n"
            "\n"
-           "Exit status: 0; 1 when this text cannot be written; 2 for a bad command line.\n";
+           "Exit status: 0; 1 when --help or --version cannot write its text; 2 for a bad\n"
+           "command line.\n";
 }
 
 void printVersion(std::ostream &out) {
@@ -81,8 +83,7 @@ void printVersion(std::ostream &out) {
 
 int refuse(std::ostream &err, std::string_view problem, std::string_view arg) {
     err << "kestrum: " << problem << " '" << arg << "'\n"
-        << "Usage: kestrum [OPTION]... [QT-OPTION]...\n"
-           "Try 'kestrum --help' for more information.\n";
+        << kUsage << "Try 'kestrum --help' for more information.\n";
     return kBadCommandLine;
 }
 
