@@ -2,7 +2,7 @@
 # CI: the install into a temporary prefix and its data checked with the desktop's own
 # validators, then the Debian package built, checked by lintian, installed, run and removed.
 # Needs root (or sudo without a password) for the package steps, and a built build/.
-# Usage: scripts/check-install.sh
+# Usage: scripts/check-install.sh     JOBS=N limits the builds' parallel jobs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -2,7 +2,8 @@
 # Builds the Debian package build-package/kestrum_<version>_<arch>.deb with Debian's own tools:
 # a release build with Debian's hardening flags, installed into a staging tree, stripped,
 # with the dependencies dpkg-shlibdeps finds in the binaries.
-# Usage: scripts/package.sh     prints the package's path on its last line
+# Usage: scripts/package.sh     prints the package's path on its last line; JOBS=N limits the
+#                               build's parallel jobs (default: one per core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 umask 022
