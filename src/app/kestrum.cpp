@@ -15,12 +15,15 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <iostream>
+
 TForm1 *Form1 = nullptr;
 std::int32_t TxByteTotal = 0;
 std::int32_t AutoTxCountdown = 0;
 std::int32_t AutoTxPeriod = 0;
 std::string AppCaption;
 std::string AutoSaveFileName;
+std::optional<FileIdentity> AutoSaveLog;
 
 namespace {
 // A box set by the program runs its handler as a click does, and a failure there ends the
@@ -61,6 +64,14 @@ TForm1::~TForm1() {
     disconnect(m_focusWatch);
     // The reader must not post to a window that is going away.
     Comm1.ClosePort();
+    // The program ends here, by close or quit signal; what the pane holds still goes to the
+    // log, and no box can show a failure any more.
+    try {
+        m_receive.FlushPaneToLog();
+    } catch (const std::exception &e) {
+        std::cerr << "Kestrum: the receive pane's last text is not in the auto-save log: "
+                  << e.what() << '\n';
+    }
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -96,6 +107,7 @@ void TForm1::FormCreate() {
     BaudRestoreCountdown = 0;
     setCheckedByProgram(CheckBox1, storedAsChecked("AutoCOM"));
     AutoSaveFileName.clear();
+    AutoSaveLog.reset();
     TxByteTotal = 0;
     AutoTxCountdown = 0;
     AutoTxPeriod = 0;

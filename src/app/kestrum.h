@@ -3,11 +3,13 @@
 
 #include "comm.h"
 #include "kestrum_receive.h"
+#include "textfile.h"
 
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,8 @@ extern std::int32_t AutoTxPeriod;
 extern std::string AppCaption;
 // Empty: no auto-save log.
 extern std::string AutoSaveFileName;
+// The file created at AutoSaveFileName, none when that failed: the flushes append to it only.
+extern std::optional<FileIdentity> AutoSaveLog;
 
 // The system's serial ports for FillPortList with AutoCOM; tests put pseudo-terminals here.
 extern std::function<std::vector<std::string>()> SystemPortList;

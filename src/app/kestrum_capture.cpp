@@ -51,7 +51,8 @@ void TForm1::SelAutoSaveClick() {
         return;
     }
     AutoSaveFileName = confirmedPath(*SaveDialog3);
-    CreateEmptyLog(AutoSaveFileName);
+    AutoSaveLog.reset(); // the earlier log is no longer the one to append to
+    AutoSaveLog = CreateEmptyLog(AutoSaveFileName);
     Edit1->setText(QFile::decodeName(AutoSaveFileName.c_str()));
 }
 

@@ -19,6 +19,18 @@
 std::array<std::uint8_t, 2048> RxBuffer{};
 std::uint16_t RxLength = 0;
 
+namespace {
+std::string messageOf(const std::exception_ptr &failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        return e.what();
+    } catch (...) {
+        return {};
+    }
+}
+} // namespace
+
 ReceivePath::ReceivePath(TForm1 &form) : m_form(form) {
     form.Comm1.OnDataWaiting = [this] {
         QMetaObject::invokeMethod(
@@ -83,11 +95,16 @@ const std::string &ReceivePath::rendered(std::string_view chunk) {
 void ReceivePath::flushAtBound() {
     RxPane &pane = *m_form.WINRx;
     if (pane.length() >= kRxPaneLimit) {
-        if (m_form.SelAutoSave->isChecked() && !AutoSaveFileName.empty())
-            FlushAutoSaveLog(AutoSaveFileName, pane.text());
+        FlushPaneToLog();
         pane.clear();
     }
     m_count = pane.length();
+}
+
+void ReceivePath::FlushPaneToLog() {
+    const RxPane &pane = *m_form.WINRx;
+    if (m_form.SelAutoSave->isChecked() && !AutoSaveFileName.empty() && pane.length() > 0)
+        FlushAutoSaveLog(AutoSaveFileName, AutoSaveLog, pane.text());
 }
 
 void ReceivePath::endBatch() {
@@ -103,12 +120,19 @@ void ReceivePath::showFailure() {
     const std::exception_ptr failure = std::exchange(m_failure, nullptr);
     if (!failure || m_failureShown)
         return; // its box is up already; the next chunk retries anyway
+    const std::string message = messageOf(failure);
+    if (message == m_dismissed &&
+        std::chrono::steady_clock::now() - m_dismissedAt < kSameFailureQuiet)
+        return; // the user has just read it; the pane keeps the text and the flush retries
     m_failureShown = true;
     Guarded([&failure] { std::rethrow_exception(failure); });
     m_failureShown = false;
+    m_dismissed = message;
+    m_dismissedAt = std::chrono::steady_clock::now();
 }
 
 void TForm1::BT_CLR_RXClick() {
+    m_receive.FlushPaneToLog();
     WINRx->clear();
     RxByteCnt->setText(QString());
 }

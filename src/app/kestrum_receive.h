@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -13,6 +14,9 @@ class TComm;
 class TForm1;
 
 inline constexpr std::size_t kRxPaneLimit = 102400;
+// After the user dismisses a failure's box, the same failure opens none for this long: under a
+// steady stream a new box would come before a click could reach AutoSave or ClearRx.
+inline constexpr std::chrono::seconds kSameFailureQuiet{3};
 
 extern std::array<std::uint8_t, 2048> RxBuffer;
 extern std::uint16_t RxLength;
@@ -31,6 +35,10 @@ public:
     // chunk tries again and nothing is lost; the failure's box opens when the batch ends.
     void HandleReceivedData(TComm *sender, const std::uint8_t *bytes, std::uint16_t length);
 
+    // While AutoSave is on, appends the pane's text and CR LF to the log: before the pane is
+    // emptied in any way. An empty pane adds nothing. Throws the log's failure.
+    void FlushPaneToLog();
+
 private:
     void drain();
     void takeChunk(const std::uint8_t *bytes, std::uint16_t length);
@@ -45,4 +53,6 @@ private:
     std::string m_chunkText;            // reused: a flood renders thousands of chunks a second
     std::exception_ptr m_failure;       // the first failure of the chunks being handled
     bool m_failureShown = false;        // its box is open: later failures are not shown again
+    std::string m_dismissed;            // the message of the box closed last
+    std::chrono::steady_clock::time_point m_dismissedAt;
 };

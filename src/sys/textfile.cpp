@@ -37,10 +37,13 @@ void WriteCaptureFile(const std::string &path, std::string_view text) {
     throw Exception("Stream write error");
 }
 
-void CreateEmptyLog(const std::string &path) {
-    throwInOutError(ReplaceFileContents(path, {}));
+FileIdentity CreateEmptyLog(const std::string &path) {
+    FileIdentity created;
+    throwInOutError(CreateEmptyFile(path, created));
+    return created;
 }
 
-void FlushAutoSaveLog(const std::string &path, std::string_view text) {
-    throwInOutError(AppendToExistingFile(path, {text, "\r\n"}));
+void FlushAutoSaveLog(const std::string &path, const std::optional<FileIdentity> &log,
+                      std::string_view text) {
+    throwInOutError(AppendToExistingFile(path, log, {text, "\r\n"}));
 }

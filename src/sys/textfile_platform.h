@@ -2,15 +2,26 @@
 #pragma once
 
 #include "fileerror.h"
+#include "textfile.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
-// Creates or replaces the file with text; Create when the file could not be opened.
+// None of these waits on a pipe or a device at the path, and each refuses, at its Create
+// step, anything there that is not a regular file.
+
+// Creates or replaces the file with text, also through a link; Create when the file could
+// not be opened.
 [[nodiscard]] FileResult ReplaceFileContents(const std::string &path, std::string_view text);
 
-// Appends the pieces, in order, to the end of a file that exists already. On a failure the
-// file is cut back to its old end, so no torn block stays behind.
+// Creates the file or empties it, refusing a link at path; `created` names the file made.
+[[nodiscard]] FileResult CreateEmptyFile(const std::string &path, FileIdentity &created);
+
+// Appends the pieces, in order, to the end of the file at path while it is still `expected`;
+// NotFound when path names another file, a link or nothing. On a failure the file is cut
+// back to its old end, so no torn block stays behind.
 [[nodiscard]] FileResult AppendToExistingFile(const std::string &path,
+                                              const std::optional<FileIdentity> &expected,
                                               std::initializer_list<std::string_view> pieces);

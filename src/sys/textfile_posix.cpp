@@ -1,11 +1,13 @@
-// The file unit's POSIX side: open, write, truncate and close, each step checked.
+// The file unit's POSIX side: open without waiting, regular files only, each step checked.
 #include "posixerror.h"
 #include "textfile_platform.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 FileError FileErrorFromErrno(FileError::Step step, int err) {
     using Kind = FileError::Kind;
@@ -43,6 +45,64 @@ FileError failed(FileError::Step step) {
     return FileErrorFromErrno(step, errno);
 }
 
+FileError notFound() {
+    return FileErrorFromErrno(FileError::Step::Create, ENOENT);
+}
+
+// A pipe, a device, a socket, or a link where none may be: the log and the capture files
+// are files, and a pipe's open or write would wait for a reader.
+FileError notRegularFile() {
+    return {FileError::Step::Create, FileError::Kind::AccessDenied, EACCES, "Not a regular file"};
+}
+
+bool folderExists(const std::string &path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    struct stat status {};
+    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// ENOENT stands for a missing file and for a missing folder; only the first is "not found".
+FileError openFailed(const std::string &path) {
+    FileError error = failed(FileError::Step::Create);
+    if (error.systemCode == ENOENT && !folderExists(path))
+        error.kind = FileError::Kind::InvalidName;
+    return error;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    [[nodiscard]] int get() const { return m_fd; }
+    // Some file systems report a failed write only here.
+    [[nodiscard]] FileResult close() {
+        const int fd = std::exchange(m_fd, -1);
+        if (::close(fd) != 0)
+            return failed(FileError::Step::Write);
+        return {};
+    }
+
+private:
+    int m_fd;
+};
+
+// Non-blocking, so a pipe without a reader fails at once (ENXIO) instead of holding the window.
+int openWithoutWaiting(const std::string &path, int flags) {
+    return ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+}
+
+FileIdentity identityOf(const struct stat &status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
 // Retries short and interrupted writes; false with errno set when the file refuses bytes.
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -56,46 +116,59 @@ bool writeAll(int fd, std::string_view data) {
     }
     return true;
 }
+
+// Opens path to be created or replaced; ELOOP only comes from O_NOFOLLOW's link.
+FileResult replaceRegularFile(const std::string &path, int flags, std::string_view text,
+                              FileIdentity &created) {
+    Descriptor fd(openWithoutWaiting(path, O_WRONLY | O_CREAT | flags));
+    if (fd.get() < 0)
+        return errno == ENXIO || errno == ELOOP ? notRegularFile() : openFailed(path);
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0)
+        return failed(FileError::Step::Create);
+    if (!S_ISREG(status.st_mode))
+        return notRegularFile();
+    created = identityOf(status);
+    // Emptied only once it is known to be a file of ours to empty.
+    if (::ftruncate(fd.get(), 0) != 0 || !writeAll(fd.get(), text))
+        return failed(FileError::Step::Write);
+    return fd.close();
+}
 } // namespace
 
 FileResult ReplaceFileContents(const std::string &path, std::string_view text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return failed(FileError::Step::Create);
-    if (!writeAll(fd, text)) {
-        const FileError error = failed(FileError::Step::Write);
-        ::close(fd);
-        return error;
-    }
-    if (::close(fd) != 0)
-        return failed(FileError::Step::Write);
-    return {};
+    FileIdentity created;
+    return replaceRegularFile(path, 0, text, created);
+}
+
+FileResult CreateEmptyFile(const std::string &path, FileIdentity &created) {
+    return replaceRegularFile(path, O_NOFOLLOW, {}, created);
 }
 
 FileResult AppendToExistingFile(const std::string &path,
+                                const std::optional<FileIdentity> &expected,
                                 std::initializer_list<std::string_view> pieces) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); // it must exist already
-    if (fd < 0)
+    Descriptor fd(openWithoutWaiting(path, O_RDWR | O_NOFOLLOW)); // never O_CREAT
+    if (fd.get() < 0)
+        return errno == ENXIO || errno == ELOOP ? notFound() : openFailed(path);
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0)
         return failed(FileError::Step::Create);
-    ::close(fd);
-    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return failed(FileError::Step::Create);
-    const off_t end = ::lseek(fd, 0, SEEK_END);
+    // Whatever stands at the path now is not the log unless it is the very file created.
+    if (!expected || identityOf(status) != *expected)
+        return notFound();
+    const off_t end = ::lseek(fd.get(), 0, SEEK_END);
     bool written = end >= 0;
     for (auto piece = pieces.begin(); written && piece != pieces.end(); ++piece)
-        written = writeAll(fd, *piece);
+        written = writeAll(fd.get(), *piece);
     if (!written) {
         const FileError error = failed(FileError::Step::Write);
         // A torn block would be written again whole by the retry: cut it off.
         if (end >= 0) {
-            const int cut = ::ftruncate(fd, end);
+            const int cut = ::ftruncate(fd.get(), end);
             static_cast<void>(cut); // the write's error is the one to report
         }
-        ::close(fd);
         return error;
     }
-    if (::close(fd) != 0)
-        return failed(FileError::Step::Write);
-    return {};
+    return fd.close();
 }

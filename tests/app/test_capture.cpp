@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -59,17 +61,19 @@ TEST_F(CaptureTest, CancellingSaveWritesNothing) {
     EXPECT_TRUE(QDir(QString::fromStdString(dir)).isEmpty());
 }
 
+// A pipe nobody reads must not hold the window: Save refuses it at once.
 TEST_F(CaptureTest, SaveErrorsNameTheFileAndTheReason) {
     form->WINRx->setText("data");
     answers.push_back(QString::fromStdString(path("missing/a.txt")));
     click(form->BT_Save);
-    ASSERT_EQ(::symlink("/dev/full", path("full.TXT").c_str()), 0);
-    answers.push_back(QString::fromStdString(path("full.TXT")));
+    ASSERT_EQ(::mkfifo(path("pipe.TXT").c_str(), 0600), 0);
+    answers.push_back(QString::fromStdString(path("pipe.TXT")));
     click(form->BT_Save);
     EXPECT_EQ(errors,
               (QStringList{QString::fromStdString("Cannot create file \"" + path("missing/a.txt") +
                                                   "\". No such file or directory."),
-                           "Stream write error."}));
+                           QString::fromStdString("Cannot create file \"" + path("pipe.TXT") +
+                                                  "\". Not a regular file.")}));
     EXPECT_EQ(form->WINRx->text(), "data");
 }
 
@@ -113,17 +117,62 @@ TEST_F(CaptureTest, ALogThatCannotBeCreatedIsKeptAsChosen) {
     answers.push_back(QString::fromStdString(path("missing/log")));
     form->SelAutoSave->setChecked(false);
     form->SelAutoSave->setChecked(true);
-    EXPECT_EQ(errors, QStringList{"File not found."});
+    EXPECT_EQ(errors, QStringList{"Invalid filename."}); // the folder is missing, not the file
     EXPECT_EQ(AutoSaveFileName, bad);
     EXPECT_TRUE(form->SelAutoSave->isChecked());
     EXPECT_EQ(form->Edit1->text(), QString::fromStdString(log));
 }
 
-TEST_F(CaptureTest, APaneBelowTheLimitLeavesTheLogEmpty) {
+// A pipe or a link where the log is to be: refused at once, and nothing behind it touched.
+TEST_F(CaptureTest, TheLogIsNeverAPipeOrALink) {
+    writeFile(path("target"), "kept");
+    ASSERT_EQ(::symlink(path("target").c_str(), path("link.TXT").c_str()), 0);
+    ASSERT_EQ(::mkfifo(path("pipe.TXT").c_str(), 0600), 0);
+    for (const char *name : {"link.TXT", "pipe.TXT"}) {
+        errors.clear();
+        answers.push_back(QString::fromStdString(path(name)));
+        form->SelAutoSave->setChecked(false);
+        form->SelAutoSave->setChecked(true);
+        EXPECT_EQ(errors, QStringList{"File access denied."}) << name;
+    }
+    EXPECT_EQ(fileContent(path("target")), "kept");
+}
+
+// While AutoSave is on, text leaves the pane only by way of the log: at ClearRx, and when the
+// window goes at the end of the program.
+TEST_F(CaptureTest, ThePanesTextReachesTheLogBeforeClearRxOrTheEndEmptiesIt) {
     chooseLog();
-    receive(std::string(2048, 'a'));
+    receive("one");
     click(form->BT_CLR_RX);
+    EXPECT_EQ(form->WINRx->text(), "");
+    click(form->BT_CLR_RX); // an empty pane adds no block
+    receive("two");
+    form.reset();
+    EXPECT_EQ(fileContent(log), "one\r\ntwo\r\n");
+}
+
+TEST_F(CaptureTest, WithAutoSaveOffClearRxAndTheEndWriteNothing) {
+    chooseLog();
+    form->SelAutoSave->setChecked(false);
+    receive("one");
+    click(form->BT_CLR_RX);
+    receive("two");
+    form.reset();
     EXPECT_EQ(fileContent(log), "");
+}
+
+TEST_F(CaptureTest, ALogThatFailsKeepsThePaneAtClearRxAndSaysSoAtTheEnd) {
+    chooseLog();
+    receive("kept");
+    std::remove(log.c_str());
+    click(form->BT_CLR_RX);
+    EXPECT_EQ(errors, QStringList{"File not found."});
+    EXPECT_EQ(form->WINRx->text(), "kept");
+    testing::internal::CaptureStderr();
+    form.reset();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("File not found"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 const std::string kStamp = "\r\n========2024-5-1  9:05:07========\r\n";
@@ -124,7 +126,7 @@ TEST_F(AutoSaveTest, SeveralOverflowsOfRealBytesLeaveWholeBlocksInTheLog) {
 
 struct Recovery {
     const char *name;
-    bool recreateLog; // otherwise AutoSave is turned off
+    bool chooseLogAgain; // otherwise AutoSave is turned off
 };
 
 class DeletedLogTest : public AutoSaveTest, public ::testing::WithParamInterface<Recovery> {};
@@ -159,27 +161,53 @@ TEST_P(DeletedLogTest, EachFailureKeepsTheTextAndOneBoxIsUpAtATime) {
     EXPECT_EQ(form->RxByteCnt->text(), "102350");
     EXPECT_EQ(form->WINRx->caretPosition(), 102470u);
 
-    receive("d"); // the box is closed now: the next failure is shown again
-    EXPECT_EQ(errors.size(), 2);
+    receive("d"); // the box is closed, but the user has only just read the same failure
+    EXPECT_EQ(errors.size(), 1);
     const std::string kept = form->WINRx->text();
     EXPECT_EQ(kept, std::string(102300, 'a') + std::string(50, 'b') + burst + burst + "d");
 
-    if (GetParam().recreateLog)
-        std::fclose(std::fopen(log.c_str(), "w"));
-    else
-        form->SelAutoSave->setChecked(false);
+    form->SelAutoSave->setChecked(false);
+    if (GetParam().chooseLogAgain) {
+        answers.push_back(QString::fromStdString(log));
+        form->SelAutoSave->setChecked(true);
+    }
     receive("e");
-    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(form->WINRx->length(), 0u);
     EXPECT_EQ(form->RxByteCnt->text(), "0");
-    if (GetParam().recreateLog) {
+    if (GetParam().chooseLogAgain) {
         EXPECT_EQ(fileContent(log), kept + "e\r\n");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pane, DeletedLogTest,
-                         ::testing::Values(Recovery{"LogBack", true},
+                         ::testing::Values(Recovery{"LogChosenAgain", true},
                                            Recovery{"AutoSaveOff", false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Under a steady stream a failing log must leave the user time to reach AutoSave or ClearRx:
+// a dismissed failure stays quiet for a while, another failure shows at once, nothing is lost.
+TEST_F(AutoSaveTest, TheSameFailureWaitsAFewSecondsAfterItsBoxAndAnotherShowsAtOnce) {
+    start();
+    std::filesystem::create_directory(path("logs"));
+    log = path("logs/log.TXT");
+    answers.push_back(QString::fromStdString(log));
+    form->SelAutoSave->setChecked(true);
+    const std::string full(kRxPaneLimit - 1, 'a');
+    form->WINRx->setText(full);
+    std::remove(log.c_str());
+    errors.clear();
+    receive("b");
+    receive("c");
+    EXPECT_EQ(errors, QStringList{"File not found."});
+    std::filesystem::rename(path("logs"), path("moved"));
+    receive("d");
+    EXPECT_EQ(errors, (QStringList{"File not found.", "Invalid filename."}));
+    QTest::qWait(static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(kSameFailureQuiet).count() + 200));
+    receive("e");
+    EXPECT_EQ(errors, (QStringList{"File not found.", "Invalid filename.", "Invalid filename."}));
+    EXPECT_EQ(form->WINRx->text(), full + "bcde");
+}
 
 } // namespace

@@ -1,5 +1,6 @@
-// The auto-save log fails under a stream: deleted, or on a full disk. Nothing received is lost.
+// The auto-save log fails under a stream: deleted, or out of room. Nothing received is lost.
 #include "fault_fixture.h"
+#include "filesizelimit.h"
 #include "kestrum_receive.h"
 #include "rxpane.h"
 
@@ -7,36 +8,11 @@
 #include <QLabel>
 #include <QTest>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
-// A file size limit for this process: a write that crosses it stores what fits, then fails,
-// as a disk that fills in the middle of a block does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = SIG_DFL;
-};
-
 // Printable and without line breaks: every CR LF in the log then closes a block.
 std::string fixes(int from, std::size_t bytes) {
     std::string out;
@@ -67,7 +43,7 @@ protected:
     PseudoTerminal pty;
 };
 
-TEST_F(LogFaultTest, ADeletedLogFailsEveryOverflowAndARecreatedOneTakesAllThatWasKept) {
+TEST_F(LogFaultTest, ADeletedLogFailsEveryOverflowAndTheLogChosenAgainTakesAllThatWasKept) {
     chooseLogAt(path("log.TXT"));
     // A second name for the file keeps what reached it before it was deleted.
     ASSERT_EQ(::link(log.c_str(), path("kept").c_str()), 0);
@@ -97,8 +73,11 @@ TEST_F(LogFaultTest, ADeletedLogFailsEveryOverflowAndARecreatedOneTakesAllThatWa
     EXPECT_LT(countAtFirstFailure.toULongLong(), kRxPaneLimit);
     EXPECT_EQ(form->RxByteCnt->text(), countAtFirstFailure); // failed chunks show no count
 
-    // The user puts an empty log back: the next overflow writes everything the pane kept.
+    // A file put back at the path is not the log; the user chooses the log again, and the next
+    // overflow writes everything the pane kept.
     std::fclose(std::fopen(log.c_str(), "w"));
+    form->SelAutoSave->setChecked(false);
+    chooseLogAt(log);
     LogTail again(log);
     const std::string third = fixes(300000, 50000);
     pty.send(third);
@@ -110,18 +89,19 @@ TEST_F(LogFaultTest, ADeletedLogFailsEveryOverflowAndARecreatedOneTakesAllThatWa
     EXPECT_EQ(errors.count("File not found."), errors.size());
 }
 
-TEST_F(LogFaultTest, AFullDiskFailsEveryOverflowAndTheNextLogTakesAllThatWasKept) {
-    // The dialog's answer gets .TXT appended unless it has one, so the full device is
-    // reached through a name that has.
-    ASSERT_EQ(::symlink("/dev/full", path("full.TXT").c_str()), 0);
+TEST_F(LogFaultTest, ALogWithoutRoomFailsEveryOverflowAndTheNextLogTakesAllThatWasKept) {
     chooseLogAt(path("full.TXT"));
     ASSERT_TRUE(errors.isEmpty()) << errors.join(" | ").toStdString();
     const std::string first = fixes(0, 250000);
-    pty.send(first);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->WINRx->length() >= first.size(); }, 20000));
+    {
+        const FileSizeLimit full(0);
+        pty.send(first);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->WINRx->length() >= first.size(); }, 20000));
+    }
     EXPECT_EQ(form->WINRx->text(), first);
     EXPECT_FALSE(errors.isEmpty());
-    EXPECT_EQ(errors.count("Disk full."), errors.size()) << errors.join(" | ").toStdString();
+    EXPECT_EQ(errors.count("I/O error 27."), errors.size()) << errors.join(" | ").toStdString();
+    EXPECT_EQ(std::filesystem::file_size(log), 0u);
 
     // Another log: the next overflow writes the whole pane there.
     form->SelAutoSave->setChecked(false);
