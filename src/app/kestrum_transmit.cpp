@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <iostream>
 #include <string>
 
 std::array<std::uint8_t, 2049> TxBuffer{};
@@ -31,18 +32,29 @@ void SendTxText() {
     const std::string bytes = EncodeTxText(transmitPaneText(), form.SelTxHEX->isChecked());
     if (bytes.empty())
         return;
+    // Pieces refused halfway would tear the send on the line: it must fit as a whole.
+    if (const std::size_t room = form.Comm1.WriteRoom(); bytes.size() > room) {
+        ReportRefusedSend(bytes.size(), room);
+        return;
+    }
     // More than TxBuffer holds goes out whole and in order, one buffer at a time.
     std::uint32_t sent = 0;
     for (std::size_t next = 0; next < bytes.size();) {
         TxLength = 0;
         while (next < bytes.size() && TxLength < TxBuffer.size())
             TxBuffer[TxLength++] = static_cast<std::uint8_t>(bytes[next++]);
-        form.Comm1.WritePortData(TxBuffer.data(), TxLength);
+        if (!form.Comm1.WritePortData(TxBuffer.data(), TxLength))
+            break; // the line failed: nothing more goes out until the port opens again
         sent += TxLength;
     }
     // A signed 32-bit count that wraps, never undefined.
     TxByteTotal = static_cast<std::int32_t>(static_cast<std::uint32_t>(TxByteTotal) + sent);
     ShowTxByteTotal();
+}
+
+void ReportRefusedSend(std::size_t bytes, std::size_t room) {
+    std::cerr << "Kestrum: a send of " << bytes
+              << " bytes was refused whole: the port has room for " << room << " bytes now\n";
 }
 
 void ShowTxByteTotal() {

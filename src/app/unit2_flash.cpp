@@ -6,6 +6,7 @@
 #include "frame.h"
 #include "icaldata.h"
 #include "kestrum.h"
+#include "kestrum_transmit.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,8 +40,10 @@ void SendDeviceFrame(std::string_view payload) {
                         " bytes");
     const std::string frame = BuildDeviceFrame(payload);
     // A closed port refuses the frame without a word; the restore follows all the same.
-    Form1->Comm1.WritePortData(reinterpret_cast<const std::uint8_t *>(frame.data()),
-                               static_cast<std::uint16_t>(frame.size()));
+    if (!Form1->Comm1.WritePortData(reinterpret_cast<const std::uint8_t *>(frame.data()),
+                                    static_cast<std::uint16_t>(frame.size())) &&
+        Form1->Comm1.isOpen())
+        ReportRefusedSend(frame.size(), Form1->Comm1.WriteRoom());
     BaudRestoreCountdown = kRestoreTicks;
     // A running timer keeps its phase: the restore comes on its sixth tick from now.
     if (Form2 != nullptr && !Form2->Timer1.isActive())

@@ -139,6 +139,10 @@ bool TComm::WritePortData(const std::uint8_t *data, std::uint16_t count) {
     return m_impl->tx.push(data, count);
 }
 
+std::size_t TComm::WriteRoom() const {
+    return m_impl->open ? m_impl->tx.room() : 0;
+}
+
 std::size_t TComm::DeliverReceivedData() {
     return deliver(nullptr);
 }

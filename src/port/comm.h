@@ -47,6 +47,10 @@ public:
     // Copies and queues; false when closed, for a count of 0, after a failed write, or
     // when the writer's queue is full.
     bool WritePortData(const std::uint8_t *data, std::uint16_t count);
+    // Bytes WritePortData would take now, in one call or several; 0 when closed or after a
+    // failed write. Between calls from one thread it can only grow, as the writer frees room,
+    // so a send that fits goes out whole.
+    [[nodiscard]] std::size_t WriteRoom() const;
 
     TReceiveDataEvent OnReceiveData;
 

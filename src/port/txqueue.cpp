@@ -13,6 +13,11 @@ bool TxQueue::push(const std::uint8_t *data, std::size_t count) {
     return true;
 }
 
+std::size_t TxQueue::room() {
+    std::lock_guard lock(m_mutex);
+    return m_closed ? 0 : m_limit - m_bytes;
+}
+
 bool TxQueue::take(Block &block) {
     std::unique_lock lock(m_mutex);
     m_ready.wait(lock, [this] { return m_closed || !m_blocks.empty(); });

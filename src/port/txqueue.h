@@ -16,6 +16,8 @@ public:
 
     // False when stopped, failed, or when the block would take the queued bytes past the limit.
     [[nodiscard]] bool push(const std::uint8_t *data, std::size_t count);
+    // What push would take now; 0 when stopped or failed.
+    [[nodiscard]] std::size_t room();
 
     // Writer side: waits for the next block; false once stopped or failed.
     [[nodiscard]] bool take(Block &block);

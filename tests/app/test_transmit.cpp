@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 class TransmitTest : public MainWindowTest {
 protected:
@@ -78,6 +81,30 @@ TEST_P(LongSendTest, GoesOutWholeAndInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tx, LongSendTest, ::testing::Values(2049, 2050, 10000));
+
+// A line that nobody reads yet: a send the port cannot hold whole is refused whole, with a
+// line on standard error, so no half command reaches the device and the count stays true.
+TEST_F(TransmitTest, ASendThatDoesNotFitIsRefusedWholeAndLeavesTheCount) {
+    std::string big;
+    for (int i = 0; big.size() < TComm::kWriteQueueLimit * 3 / 5; ++i)
+        big += "$FRCMD,line " + std::to_string(i) + ",_SendMessage,,A\r\n";
+    QString pane = QString::fromLatin1(big);
+    pane.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    form->WINTx->setPlainText(pane);
+    click(form->BT_TX);
+    testing::internal::CaptureStderr();
+    click(form->BT_TX); // the first one still waits for the line
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("refused"), std::string::npos) << said;
+    EXPECT_EQ(TxByteTotal, static_cast<std::int32_t>(big.size()));
+    form->WINTx->setPlainText("END"); // room enough for this: it goes out after the first
+    click(form->BT_TX);
+    EXPECT_EQ(TxByteTotal, static_cast<std::int32_t>(big.size() + 3));
+    const std::string line = pty.receive(big.size() + 4, 1000);
+    EXPECT_EQ(line.size(), big.size() + 3);
+    EXPECT_TRUE(line == big + "END") << "the line carried a torn or reordered send";
+}
 
 TEST_F(TransmitTest, NothingGoesOutWhileThePortIsClosed) {
     form->WINTx->setPlainText("A");

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -39,6 +40,7 @@ TEST_F(FaultTest, AutoSendIntoAnUnreadLineStopsQueueingAndTheWindowStaysResponsi
         for (int i = 0; i < times; ++i)
             form->Timer1Timer();
     };
+    testing::internal::CaptureStderr();
     tick(4000); // twice what the write queue holds
     const auto block = reinterpret_cast<const std::uint8_t *>(text.data());
     const auto blockSize = static_cast<std::uint16_t>(text.size());
@@ -49,21 +51,29 @@ TEST_F(FaultTest, AutoSendIntoAnUnreadLineStopsQueueingAndTheWindowStaysResponsi
     std::printf("resident: %zu MB before, %zu MB at the queue's bound, %zu MB after\n",
                 before >> 20, atBound >> 20, after >> 20);
     EXPECT_LT(after, before + kGrowthBound + kAllocatorSlack);
-    EXPECT_EQ(TxByteTotal, 24000 * static_cast<std::int32_t>(text.size())); // each send counts
+    // Each send is queued and counted whole, or refused with one line of its own.
+    const std::string refusals = testing::internal::GetCapturedStderr();
+    const auto refused = std::count(refusals.begin(), refusals.end(), '\n');
+    const auto size = static_cast<std::int32_t>(text.size());
+    EXPECT_EQ(TxByteTotal % size, 0);
+    EXPECT_EQ(TxByteTotal / size + refused, 24000);
+    EXPECT_GT(refused, 0);
 
     // The real timer ticks on, and a posted event still gets its turn.
     bool ran = false;
     QMetaObject::invokeMethod(
         form.get(), [&ran] { ran = true; }, Qt::QueuedConnection);
-    const std::int32_t sentBefore = TxByteTotal;
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return TxByteTotal > sentBefore; }, 5000));
+    QTest::qWait(100);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos)
+        << "the timer stopped sending";
 
     // Somebody reads at last: the line carries whole sends only, and sending works again.
     form->IN_TX_TM->setText("0");
     form->IN_TX_TMExit();
     const std::string line = pty.receive(static_cast<std::size_t>(TxByteTotal), 500);
-    ASSERT_EQ(line.size() % text.size(), 0u);
+    ASSERT_EQ(line.size(), static_cast<std::size_t>(TxByteTotal)); // what was counted went out
     EXPECT_GE(line.size(), TComm::kWriteQueueLimit - text.size());
     for (std::size_t at = 0; at < line.size(); at += text.size())
         ASSERT_EQ(line.compare(at, text.size(), text), 0) << "a torn send at byte " << at;

@@ -84,3 +84,14 @@ TEST_F(TransmitTest, CloseDuringALongWriteDropsTheRestAndReturns) {
     EXPECT_FALSE(port.isOpen());
     EXPECT_LT(pty.receive(20 * block.size(), 100).size(), 20 * block.size());
 }
+
+TEST_F(TransmitTest, WriteRoomIsWhatTheQueueStillTakes) {
+    EXPECT_EQ(port.WriteRoom(), TComm::kWriteQueueLimit);
+    const Bytes block = pattern(65535);
+    while (port.WriteRoom() >= block.size())
+        ASSERT_TRUE(write(block)) << "refused with room " << port.WriteRoom();
+    // Room only grows while the writer works, so what it tells is taken whole.
+    EXPECT_TRUE(write(pattern(port.WriteRoom())));
+    port.ClosePort();
+    EXPECT_EQ(port.WriteRoom(), 0u);
+}
