@@ -2,6 +2,7 @@
 #include "appclock.h"
 #include "capturename.h"
 #include "kestrum.h"
+#include "quitsignals.h"
 #include "rxpane.h"
 #include "savedialog.h"
 #include "textfile.h"
@@ -47,7 +48,10 @@ void TForm1::SelAutoSaveClick() {
     if (SaveDialog3->initialDir().isEmpty())
         SaveDialog3->setInitialDir(firstLogFolder());
     if (!SaveDialog3->Execute()) {
-        SelAutoSave->setChecked(false);
+        // A quit signal ends the dialog without the user's answer: the log in use stays on, so
+        // the pane's last text still reaches it as the program ends.
+        if (!QuitSignalled())
+            SelAutoSave->setChecked(false);
         return;
     }
     AutoSaveFileName = confirmedPath(*SaveDialog3);

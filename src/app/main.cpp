@@ -27,8 +27,12 @@ int main(int argc, char *argv[]) {
     QuitOnTerminationSignals();
     auto *form1 = new TForm1; // start-up runs inside, its failures shown before the window
     new TForm2;               // hidden until the main window's >>> asks for it
-    form1->show();
-    const int status = QApplication::exec();
+    int status = 0;
+    // A quit signal under a start-up box has ended it already.
+    if (!QuitSignalled()) {
+        form1->show();
+        status = QApplication::exec();
+    }
     delete Form2; // it reaches the main window's port, so it goes first
     delete form1;
     return status;

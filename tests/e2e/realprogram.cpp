@@ -75,7 +75,7 @@ void RealProgramTest::SetUp() {
     m_program = std::make_unique<ChildProcess>(
         std::vector<std::string>{KESTRUM_WITH_COM1, m_pty.slavePath(), "--", KESTRUM_PROGRAM},
         options);
-    waitForWindow();
+    waitForStart();
 }
 
 void RealProgramTest::TearDown() {
@@ -110,6 +110,19 @@ std::string RealProgramTest::settingsFile() const {
 
 ToolResult RealProgramTest::x11(std::vector<std::string> argv) const {
     return runTool(argv, {"DISPLAY=" + m_display->name()}, kToolTimeout);
+}
+
+std::string RealProgramTest::waitForWindowNamed(const std::string &pattern) {
+    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (m_program->waitFor(0ms))
+            return {};
+        const ToolResult found = x11({"xdotool", "search", "--onlyvisible", "--name", pattern});
+        if (!found.output.empty())
+            return found.output.substr(0, found.output.find('\n'));
+        std::this_thread::sleep_for(100ms);
+    }
+    return {};
 }
 
 void RealProgramTest::waitForWindow() {
@@ -151,6 +164,11 @@ RealProgramTest::Point RealProgramTest::txButton() const {
 // BitBtn1, 73 by 33 at (3, 70), is not moved by the rule.
 RealProgramTest::Point RealProgramTest::openCloseButton() {
     return {3 + 73 / 2, 70 + 33 / 2};
+}
+
+// SelAutoSave, 65 by 21 at (8, 153), is not moved either; its caption takes the click too.
+RealProgramTest::Point RealProgramTest::autoSaveBox() {
+    return {8 + 65 / 2, 153 + 21 / 2};
 }
 
 void RealProgramTest::click(Point at) {

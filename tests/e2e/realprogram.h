@@ -28,6 +28,7 @@ protected:
     [[nodiscard]] Point transmitPane() const;
     [[nodiscard]] Point txButton() const;
     [[nodiscard]] static Point openCloseButton();
+    [[nodiscard]] static Point autoSaveBox();
 
     void click(Point at);
     void keys(const std::vector<std::string> &combinations);
@@ -36,6 +37,14 @@ protected:
     [[nodiscard]] std::string copyReceivePane();
     // Copies the pane again until it reads `expected` or time runs out; the last copy.
     [[nodiscard]] std::string waitForReceivePane(const std::string &expected);
+
+    // Waits for the main window and takes its place and size.
+    void waitForWindow();
+    // What SetUp waits for once the program runs: its main window, unless a test looks at
+    // what comes before it.
+    virtual void waitForStart() { waitForWindow(); }
+    // A visible window whose name matches the pattern, once one shows; empty when none did.
+    [[nodiscard]] std::string waitForWindowNamed(const std::string &pattern);
 
     [[nodiscard]] std::string settingsFile() const;
     [[nodiscard]] std::string programLog() const;
@@ -52,7 +61,4 @@ protected:
     Point m_origin{};     // the window's position on the screen
     int m_width = 0;      // the outer size, which here is the client area's
     int m_height = 0;
-
-private:
-    void waitForWindow();
 };
