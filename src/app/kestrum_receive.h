@@ -32,7 +32,8 @@ public:
 
     // One received chunk: rendered, stamped, appended to WINRx, the pane flushed at its limit.
     // A failed flush leaves the chunk's text in the pane and the pane not emptied, so the next
-    // chunk tries again and nothing is lost; the failure's box opens when the batch ends.
+    // chunk tries again and nothing is lost; the failure's box opens when the batch ends,
+    // unless the box of the same failure was dismissed less than kSameFailureQuiet ago.
     void HandleReceivedData(TComm *sender, const std::uint8_t *bytes, std::uint16_t length);
 
     // While AutoSave is on, appends the pane's text and CR LF to the log: before the pane is
