@@ -94,9 +94,10 @@ private:
     int m_fd;
 };
 
-// Non-blocking, so a pipe without a reader fails at once (ENXIO) instead of holding the window.
+// Non-blocking, so a pipe without a reader fails at once (ENXIO) instead of holding the window;
+// and a terminal at the path must not become the program's controlling one.
 int openWithoutWaiting(const std::string &path, int flags) {
-    return ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    return ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
 }
 
 FileIdentity identityOf(const struct stat &status) {
@@ -117,12 +118,14 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
-// Opens path to be created or replaced; ELOOP only comes from O_NOFOLLOW's link.
+// flags may hold O_NOFOLLOW, whose ELOOP means a link stands at the path.
 FileResult replaceRegularFile(const std::string &path, int flags, std::string_view text,
                               FileIdentity &created) {
     Descriptor fd(openWithoutWaiting(path, O_WRONLY | O_CREAT | flags));
-    if (fd.get() < 0)
-        return errno == ENXIO || errno == ELOOP ? notRegularFile() : openFailed(path);
+    if (fd.get() < 0) {
+        const bool special = errno == ENXIO || (errno == ELOOP && (flags & O_NOFOLLOW) != 0);
+        return special ? notRegularFile() : openFailed(path);
+    }
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0)
         return failed(FileError::Step::Create);
