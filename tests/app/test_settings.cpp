@@ -2,13 +2,18 @@
 #include "regg.h"
 #include "settingsstore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -45,6 +50,30 @@ TEST_F(SettingsTest, AValueThatIsNotPlainTextIsTheWrongType) {
             EXPECT_STREQ(e.what(), "Invalid data type for 'Name'");
         }
     }
+}
+
+// Lines that do parse among the garbage must not count either: "AutoCOM=1" stands in it.
+constexpr std::string_view kGarbage = "\x01\x02\xff garbage [[[\nAutoCOM=1\n\x7f\x80\n";
+
+TEST_F(SettingsTest, AnUnparsableStoreReadsAsEmptyIsKeptAsideAndSaidSoOnce) {
+    const QString file = SettingsStore().fileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    std::ofstream(file.toStdString(), std::ios::binary) << kGarbage;
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadSetting("AutoCOM"), "");
+    EXPECT_EQ(ReadSetting("AutoCOM"), "");
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    EXPECT_NE(report.find(file.toStdString()), std::string::npos) << report;
+
+    std::ifstream aside((file + ".unreadable").toStdString(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), kGarbage);
+
+    // A write that works is no failure, and the next start reads what this one showed.
+    EXPECT_NO_THROW(WriteSetting("Clock", "1"));
+    EXPECT_EQ(ReadSetting("Clock"), "1");
+    EXPECT_EQ(ReadSetting("AutoCOM"), "");
 }
 
 TEST(SettingsStore, AWriteThatCannotReachTheStoreFails) {

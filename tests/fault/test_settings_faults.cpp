@@ -67,6 +67,20 @@ TEST_F(UnwritableStoreTest, CloseAndOpenHappenAndTheStreamGoesOnWhenThePortCanno
     EXPECT_EQ(stored("BPS"), QString::number(form->SelBPS->currentIndex()));
 }
 
+// Garbled while the window runs: a garbled store at start-up would select COM1, a real port.
+TEST_F(FaultTest, EveryOptionChangeIsStoredWithoutAFailureOnceTheStoreIsGarbled) {
+    start();
+    errors.clear(); // no port selected: the start-up box is not this test's
+    std::ofstream(storeFile().toStdString(), std::ios::binary | std::ios::trunc)
+        << "\x01\x02\xff garbage [[[\nClock=1\n\x7f\x80\n";
+    for (QCheckBox *box : {form->CheckBox1, form->SelClock, form->SelHEX2ASC})
+        click(box);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(" | ").toStdString();
+    EXPECT_EQ(stored("AutoCOM"), "1");
+    EXPECT_EQ(stored("Clock"), "1");
+    EXPECT_EQ(stored("HEX2ASCII"), "1");
+}
+
 struct WrongType {
     const char *name;
     const char *line; // as it stands in the settings file
