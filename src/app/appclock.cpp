@@ -1,5 +1,6 @@
 // The system's clock formatted by the user's locale.
 #include "appclock.h"
+#include "timeformat.h"
 
 #include <QDate>
 #include <QLocale>
@@ -8,8 +9,8 @@
 #include <ctime>
 
 namespace {
-// Formatting asks for the time zone every time, which costs more than the rest of a small
-// chunk's handling; within one second of the clock the texts cannot change.
+// Formatting through the locale costs more than the rest of a small chunk's handling; within
+// one second of the clock the texts cannot change.
 class CachedText {
 public:
     template <class Format> const std::string &at(std::time_t second, Format format) {
@@ -33,9 +34,8 @@ public:
         });
     }
     std::string timeText() override {
-        return m_time.at(std::time(nullptr), [] {
-            return QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
-        });
+        return m_time.at(std::time(nullptr),
+                         [] { return LongTimeText(QLocale::system(), QTime::currentTime()); });
     }
 
 private:
@@ -46,6 +46,12 @@ private:
 LocaleClock systemClock;
 ClockSource *current = &systemClock;
 } // namespace
+
+QString LongTimeText(const QLocale &locale, const QTime &time) {
+    const std::string format =
+        TimeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat).toUtf8().toStdString());
+    return locale.toString(time, QString::fromStdString(format));
+}
 
 ClockSource &AppClock() {
     return *current;
