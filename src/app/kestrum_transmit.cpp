@@ -2,6 +2,7 @@
 #include "kestrum_transmit.h"
 #include "icaldata.h"
 #include "kestrum.h"
+#include "memotext.h"
 #include "txencode.h"
 
 #include <QCheckBox>
@@ -16,20 +17,11 @@
 std::array<std::uint8_t, 2049> TxBuffer{};
 std::uint16_t TxLength = 0;
 
-namespace {
-// The pane's line breaks are CR LF, as the user typed them.
-std::string transmitPaneText() {
-    QString text = Form1->WINTx->toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text.toLocal8Bit().toStdString();
-}
-} // namespace
-
 void SendTxText() {
     TForm1 &form = *Form1;
     if (form.BitBtn1->text() == QLatin1String("Open"))
         return;
-    const std::string bytes = EncodeTxText(transmitPaneText(), form.SelTxHEX->isChecked());
+    const std::string bytes = EncodeTxText(MemoBytes(*form.WINTx), form.SelTxHEX->isChecked());
     if (bytes.empty())
         return;
     // Pieces refused halfway would tear the send on the line: it must fit as a whole.

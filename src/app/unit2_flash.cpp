@@ -7,6 +7,7 @@
 #include "icaldata.h"
 #include "kestrum.h"
 #include "kestrum_transmit.h"
+#include "memotext.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,15 +18,6 @@ namespace {
 
 constexpr std::uint8_t kRestoreTicks = 6;
 constexpr std::uint32_t kTestLineSpeed = 38400;
-
-// The memo's lines as the original memo holds them, CR LF between them.
-std::string memoBytes(const QPlainTextEdit *memo) {
-    QString text = memo->document()->toRawText();
-    // Raw text, not toPlainText(): that one would turn a no-break space into a plain one.
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    return text.toLocal8Bit().toStdString();
-}
 
 // Negative sector numbers wrap as the device's unsigned arithmetic does: -1 is 4294967295.
 std::uint32_t sectorAddressOf(const std::string &text) {
@@ -76,14 +68,14 @@ void TForm2::BT_TXClick() {
     std::uint32_t address = 0;
     if (!HexTextToCardinal(textBytes(Edit2->text()), address))
         return;
-    SendDeviceFrame(FlashWritePayload(address, memoBytes(Memo1)));
+    SendDeviceFrame(FlashWritePayload(address, MemoBytes(*Memo1)));
 }
 
 void TForm2::BitBtn2Click() {
     std::uint32_t address = 0;
     std::string bytes;
     if (!HexTextToCardinal(textBytes(Edit2->text()), address) ||
-        !HexTextToBytes(memoBytes(Memo1), bytes))
+        !HexTextToBytes(MemoBytes(*Memo1), bytes))
         return;
     SendDeviceFrame(FlashWritePayload(address, bytes));
 }

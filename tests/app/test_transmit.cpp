@@ -54,6 +54,19 @@ INSTANTIATE_TEST_SUITE_P(Tx, TxModeTest,
                                            Send{"123", true, "\x12\x3F"}, Send{"Hello", true, ""},
                                            Send{"", false, ""}));
 
+TEST_F(TransmitTest, TypedCharactersGoOutAsEnteredAndEveryLineBreakAsCrLf) {
+    const QString noBreakSpace(QChar(0x00A0));
+    form->WINTx->setFocus();
+    QTest::keyClicks(form->WINTx, "A" + noBreakSpace + "B");
+    QTest::keyClick(form->WINTx, Qt::Key_Return, Qt::ShiftModifier); // a line separator
+    QTest::keyClicks(form->WINTx, "C");
+    QTest::keyClick(form->WINTx, Qt::Key_Return);
+    QTest::keyClicks(form->WINTx, "D");
+    click(form->BT_TX);
+    const std::string expected = "A" + noBreakSpace.toLocal8Bit().toStdString() + "B\r\nC\r\nD";
+    EXPECT_EQ(pty.receive(expected.size() + 1), expected);
+}
+
 TEST_F(TransmitTest, TheCountGrowsUntilClearTx) {
     form->WINTx->setPlainText("01 02");
     form->SelTxHEX->setChecked(true);

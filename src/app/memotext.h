@@ -1,0 +1,10 @@
+// A memo's text as the user typed it, as the bytes that are sent.
+#pragma once
+
+#include <string>
+
+class QPlainTextEdit;
+
+// Every character as entered, a no-break space included, in the locale's 8-bit encoding; each
+// line break is CR LF.
+[[nodiscard]] std::string MemoBytes(const QPlainTextEdit &memo);
