@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -142,7 +143,10 @@ void TForm1::FormDblClick() {
 
 void TForm1::mouseDoubleClickEvent(QMouseEvent *event) {
     QWidget::mouseDoubleClickEvent(event);
-    Guarded([this] { FormDblClick(); });
+    // Labels and disabled controls pass their double-clicks on to the window; the notice
+    // belongs to the free surface only.
+    if (childAt(event->position().toPoint()) == nullptr)
+        Guarded([this] { FormDblClick(); });
 }
 
 void TForm1::BitBtn2Click() {

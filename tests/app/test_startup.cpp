@@ -9,6 +9,8 @@
 #include "tcombobox.h"
 #include "unit2.h"
 
+#include <initializer_list>
+
 namespace {
 // Three pseudo-terminals stand in for the system's serial ports, so whatever start-up
 // selects and opens is one of them.
@@ -207,10 +209,22 @@ TEST_F(MainWindowTest, DoubleClickAddsTheNoticeOnce) {
     start();
     const QString expected =
         "Kestrum V1.7   Kestrum serial terminal for GPS trackers - support@brindlemoor.example";
-    QTest::mouseDClick(form.get(), Qt::LeftButton, {}, QPoint(300, 290)); // free surface
+    const QPoint freeSurface(78, 150); // between the left column and the receive pane
+    ASSERT_EQ(form->childAt(freeSurface), nullptr);
+    QTest::mouseDClick(form.get(), Qt::LeftButton, {}, freeSurface);
     EXPECT_EQ(form->windowTitle(), expected);
-    QTest::mouseDClick(form.get(), Qt::LeftButton, {}, QPoint(300, 290));
+    QTest::mouseDClick(form.get(), Qt::LeftButton, {}, freeSurface);
     EXPECT_EQ(form->windowTitle(), expected);
+}
+
+TEST_F(MainWindowTest, DoubleClickOnALabelOrADisabledButtonLeavesTheCaption) {
+    start();
+    ASSERT_FALSE(form->BT_TX->isEnabled());
+    for (QWidget *control : std::initializer_list<QWidget *>{form->L_TX, form->L_ATX, form->L_TX_MS,
+                                                             form->RxByteCnt, form->BT_TX}) {
+        QTest::mouseDClick(control, Qt::LeftButton);
+        EXPECT_EQ(form->windowTitle(), "Kestrum V1.7") << control->objectName().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, TheHiddenButtonShowsTheConsole) {
