@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -33,6 +34,10 @@ public:
     Make(QWidget *parent, const char *name, QRect geometry) : m_control(new Control(parent)) {
         m_control->setObjectName(QLatin1String(name));
         m_control->setGeometry(geometry);
+        // Enter clicks the focused button, as Space does, on the platform this program
+        // comes from.
+        if constexpr (std::is_base_of_v<QPushButton, Control>)
+            m_control->setAutoDefault(true);
     }
 
     Make &caption(const QString &text) {

@@ -3,13 +3,17 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "tcombobox.h"
 #include "unit2.h"
 
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace {
 // Three pseudo-terminals stand in for the system's serial ports, so whatever start-up
@@ -225,6 +229,32 @@ TEST_F(MainWindowTest, DoubleClickOnALabelOrADisabledButtonLeavesTheCaption) {
         QTest::mouseDClick(control, Qt::LeftButton);
         EXPECT_EQ(form->windowTitle(), "Kestrum V1.7") << control->objectName().toStdString();
     }
+}
+
+TEST_F(MainWindowTest, ReturnOrKeypadEnterClicksTheFocusedButtonAndBreaksALineInTheTransmitPane) {
+    start();
+    PseudoTerminal pty;
+    openOn(pty);
+    const std::initializer_list<QPushButton *> buttons = {
+        form->BitBtn1, form->BT_TX, form->BT_CLR_RX, form->BT_CLR_TX, form->BT_Save};
+    for (QPushButton *button : buttons) {
+        const QSignalSpy clicks(button, &QPushButton::clicked);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(clicks.count(), 2) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(form->BitBtn1->text(), "Close"); // closed and opened again
+
+    std::vector<std::unique_ptr<QSignalSpy>> clicks;
+    for (QPushButton *button : buttons)
+        clicks.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+    form->WINTx->setFocus();
+    QTest::keyClick(form->WINTx, Qt::Key_Return);
+    QTest::keyClick(form->WINTx, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(form->WINTx->blockCount(), 3);
+    for (const auto &spy : clicks)
+        EXPECT_EQ(spy->count(), 0);
 }
 
 TEST_F(MainWindowTest, TheHiddenButtonShowsTheConsole) {

@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
 
 TEST_F(ConsoleTest, HiddenButtonShowsTheConsoleAndClosingOnlyHidesIt) {
     EXPECT_FALSE(m_console->isVisible());
@@ -40,4 +42,22 @@ TEST_F(ConsoleTest, WindowIsFixedSizeWithoutMaximizeAndHoldsThreeTabs) {
     EXPECT_EQ(m_console->PageControl1->tabText(2), QStringLiteral("GPS"));
     EXPECT_TRUE(m_console->Edit3->text().isEmpty());
     EXPECT_TRUE(m_console->Edit4->text().isEmpty());
+}
+
+TEST_F(ConsoleTest, ReturnOrKeypadEnterClicksTheFocusedButtonOnEveryTab) {
+    openPort();
+    qsizetype tried = 0;
+    for (int tab = 0; tab < m_console->PageControl1->count(); ++tab) {
+        showConsoleTab(tab);
+        const auto buttons = m_console->PageControl1->widget(tab)->findChildren<QPushButton *>();
+        tried += buttons.size();
+        for (QPushButton *button : buttons) {
+            const QSignalSpy clicks(button, &QPushButton::clicked);
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Return);
+            QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+            EXPECT_EQ(clicks.count(), 2) << button->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(tried, m_console->findChildren<QPushButton *>().size());
 }
