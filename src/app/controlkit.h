@@ -56,6 +56,11 @@ public:
         m_control->setAccessibleName(QLatin1String(name));
         return *this;
     }
+    // What a value shown as the caption counts; the caption stays the accessible name.
+    Make &accessibleDescription(const char *description) {
+        m_control->setAccessibleDescription(QLatin1String(description));
+        return *this;
+    }
     Make &colour(QPalette::ColorRole role, const QColor &colour, bool alsoDisabled = true) {
         SetColour(m_control, role, colour, alsoDisabled);
         return *this;
