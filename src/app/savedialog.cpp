@@ -1,6 +1,8 @@
 // A save dialog per command: filter "*.txt", no default extension, no overwrite prompt.
 #include "savedialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 
 namespace {
@@ -36,7 +38,12 @@ std::optional<QString> SaveDialog::runFileDialog() {
         m_initialDirShown = true;
     }
     m_dialog->selectFile(m_fileName);
-    if (m_dialog->exec() != QDialog::Accepted)
+    const int result = m_dialog->exec();
+    // The file name's completer leaves its popup open past the dialog, where it would take the
+    // next click in the window; whatever closed the dialog closes the popup too.
+    for (QCompleter *completer : m_dialog->findChildren<QCompleter *>())
+        completer->popup()->hide();
+    if (result != QDialog::Accepted)
         return std::nullopt;
     return m_dialog->selectedFiles().value(0);
 }

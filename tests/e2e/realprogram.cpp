@@ -171,6 +171,26 @@ RealProgramTest::Point RealProgramTest::autoSaveBox() {
     return {8 + 65 / 2, 153 + 21 / 2};
 }
 
+// SelClock, 65 by 23 at (8, 108), is not moved by the rule.
+RealProgramTest::Point RealProgramTest::clockBox() {
+    return {8 + 65 / 2, 108 + 23 / 2};
+}
+
+// BT_Save, 41 by 21, moves to 159 left of the outer width and 16 above the receive pane's end.
+RealProgramTest::Point RealProgramTest::saveButton() const {
+    return {m_width - 159 + 41 / 2, (m_height - 175) - 16 + 21 / 2};
+}
+
+bool RealProgramTest::waitUntil(const std::function<bool()> &condition) {
+    const auto deadline = std::chrono::steady_clock::now() + kPaneTimeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
 void RealProgramTest::click(Point at) {
     const ToolResult done = x11({"xdotool", "mousemove", std::to_string(m_origin.x + at.x),
                                  std::to_string(m_origin.y + at.y), "click", "1"});

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ protected:
     [[nodiscard]] Point txButton() const;
     [[nodiscard]] static Point openCloseButton();
     [[nodiscard]] static Point autoSaveBox();
+    [[nodiscard]] static Point clockBox();
+    [[nodiscard]] Point saveButton() const;
 
     void click(Point at);
     void keys(const std::vector<std::string> &combinations);
@@ -45,6 +48,8 @@ protected:
     virtual void waitForStart() { waitForWindow(); }
     // A visible window whose name matches the pattern, once one shows; empty when none did.
     [[nodiscard]] std::string waitForWindowNamed(const std::string &pattern);
+    // Polls the condition until it holds or a few seconds have passed; whether it held.
+    [[nodiscard]] static bool waitUntil(const std::function<bool()> &condition);
 
     [[nodiscard]] std::string settingsFile() const;
     [[nodiscard]] std::string programLog() const;
