@@ -1,7 +1,9 @@
-// The pane's text model: the CR LF rule and the word wrap into rows of fixed-width cells.
+// The pane's text model: the CR LF rule, the word wrap into rows of character cells and the
+// caret stops between whole characters.
 #include "rxpanelayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 void appendWithCrLf(std::string &out, std::string_view piece) {
@@ -28,6 +30,11 @@ void RxPaneLayout::setColumns(int columns) {
     rewrapFrom(0);
 }
 
+void RxPaneLayout::setEncoding(const PaneEncoding &encoding) {
+    m_encoding = encoding;
+    rewrapFrom(0);
+}
+
 void RxPaneLayout::assign(std::string_view text) {
     m_text.clear();
     appendWithCrLf(m_text, text);
@@ -36,9 +43,11 @@ void RxPaneLayout::assign(std::string_view text) {
 
 void RxPaneLayout::append(std::string_view text) {
     // The text never ends in a lone CR, so the piece can be normalised on its own. Rows above the
-    // last one broke where a longer line breaks too, so only the last row needs wrapping again.
+    // last ones broke where a longer line breaks too; only a character cut at the old end, now
+    // completed, can change the rows that hold the last bytes, so wrapping starts there.
+    const std::size_t oldSize = m_text.size();
     appendWithCrLf(m_text, text);
-    rewrapFrom(m_rowStarts.size() - 1);
+    rewrapFrom(rowAt(oldSize > 3 ? oldSize - 3 : 0));
 }
 
 std::size_t RxPaneLayout::replace(std::size_t from, std::size_t to, std::string_view text) {
@@ -80,7 +89,6 @@ std::size_t RxPaneLayout::rowAt(std::size_t pos) const {
 void RxPaneLayout::rewrapFrom(std::size_t row) {
     m_rowStarts.resize(row + 1);
     const std::size_t size = m_text.size();
-    const auto cells = static_cast<std::size_t>(m_columns);
     const char *text = m_text.data();
     std::size_t start = m_rowStarts.back();
     for (;;) {
@@ -88,18 +96,8 @@ void RxPaneLayout::rewrapFrom(std::size_t row) {
         const void *cr = std::memchr(text + start, '\r', size - start);
         const std::size_t lineEnd =
             cr ? static_cast<std::size_t>(static_cast<const char *>(cr) - text) : size;
-        while (lineEnd - start > cells) {
-            // Break after the last space that fits, letting one space hang over the edge as an
-            // edit control does; a word longer than a row is cut at the edge.
-            std::size_t next = start + cells;
-            for (std::size_t i = next + 1; i > start; --i) {
-                if (text[i - 1] == ' ') {
-                    next = i;
-                    break;
-                }
-            }
-            if (next == lineEnd)
-                break; // only the hanging space was left
+        for (std::size_t next = rowBreak(start, lineEnd); next != lineEnd;
+             next = rowBreak(start, lineEnd)) {
             m_rowStarts.push_back(next);
             start = next;
         }
@@ -108,4 +106,147 @@ void RxPaneLayout::rewrapFrom(std::size_t row) {
         start = lineEnd + 2;
         m_rowStarts.push_back(start);
     }
+}
+
+// Where the row that starts at start ends, or lineEnd when the rest of the line fits.
+std::size_t RxPaneLayout::rowBreak(std::size_t start, std::size_t lineEnd) const {
+    const std::string_view text(m_text);
+    const auto cells = static_cast<std::size_t>(m_columns);
+    std::size_t cut = start; // the first character that does not fit
+    if (m_encoding.bytesAreCells(text.substr(start, std::min(lineEnd - start, cells + 1)))) {
+        if (lineEnd - start <= cells)
+            return lineEnd;
+        cut = start + cells;
+    } else {
+        std::size_t used = 0;
+        while (cut < lineEnd) {
+            const PaneChar c = m_encoding.at(text, cut);
+            const auto width = static_cast<std::size_t>(c.cells);
+            if (used + width > cells && cut > start)
+                break; // a character wider than the whole row still gets a row of its own
+            used += width;
+            cut += c.size;
+        }
+        if (cut >= lineEnd)
+            return lineEnd;
+    }
+    // Break after the last space that fits, letting one space hang over the edge as an edit
+    // control does; a word longer than a row is cut at the edge. A space is never part of a
+    // longer character, so the bytes can be searched as they are.
+    for (std::size_t i = cut + 1; i > start; --i) {
+        if (text[i - 1] == ' ')
+            return i; // lineEnd when only the hanging space was left
+    }
+    return cut;
+}
+
+bool RxPaneLayout::isStop(std::size_t boundary) const {
+    if (boundary == 0 || boundary >= m_text.size())
+        return true;
+    if (m_text[boundary - 1] == '\r')
+        return false;
+    if (m_text[boundary - 1] == '\n')
+        return true; // a line may open with a mark that has nothing to sit on
+    const PaneChar c = charAt(boundary);
+    return c.cells != 0 || c.code == kNotAChar;
+}
+
+std::size_t RxPaneLayout::charEnd(std::size_t pos) const {
+    return m_text[pos] == '\r' ? pos + 2 : pos + charAt(pos).size;
+}
+
+std::size_t RxPaneLayout::stopAtOrBefore(std::size_t pos) const {
+    const std::size_t size = m_text.size();
+    pos = std::min(pos, size);
+    // Row starts are character boundaries, so the walk starts at the row's; a row that opens
+    // with marks hands the search to the row above.
+    for (std::size_t row = rowAt(pos);; --row) {
+        std::size_t found = std::string::npos;
+        for (std::size_t p = rowStart(row); p <= pos; p = charEnd(p)) {
+            if (isStop(p))
+                found = p;
+            if (p == size)
+                break;
+        }
+        if (found != std::string::npos || row == 0)
+            return found == std::string::npos ? 0 : found;
+        pos = rowStart(row);
+    }
+}
+
+std::size_t RxPaneLayout::nextStop(std::size_t stop) const {
+    const std::size_t size = m_text.size();
+    if (stop >= size)
+        return size;
+    std::size_t p = charEnd(stop);
+    while (p < size && !isStop(p))
+        p = charEnd(p);
+    return std::min(p, size);
+}
+
+std::size_t RxPaneLayout::previousStop(std::size_t stop) const {
+    return stop == 0 ? 0 : stopAtOrBefore(stop - 1);
+}
+
+int RxPaneLayout::columnOf(std::size_t row, std::size_t pos) const {
+    const std::size_t start = rowStart(row);
+    const std::size_t end = std::clamp(pos, start, rowEnd(row));
+    if (m_encoding.bytesAreCells(std::string_view(m_text).substr(start, end - start)))
+        return static_cast<int>(end - start);
+    int cells = 0;
+    for (std::size_t p = start; p < end;) {
+        const PaneChar c = charAt(p);
+        cells += c.cells;
+        p += c.size;
+    }
+    return cells;
+}
+
+std::size_t RxPaneLayout::positionAtColumn(std::size_t row, double column) const {
+    const std::size_t start = rowStart(row);
+    const std::size_t end = rowEnd(row);
+    if (m_encoding.bytesAreCells(std::string_view(m_text).substr(start, end - start))) {
+        const double nearest = std::clamp(std::floor(column + 0.5), 0.0, double(end - start));
+        return start + static_cast<std::size_t>(nearest);
+    }
+    std::size_t chosen = stopAtOrBefore(start);
+    int chosenColumn = 0;
+    int cells = 0;
+    for (std::size_t p = start; p < end;) {
+        const PaneChar c = charAt(p);
+        p += c.size;
+        cells += c.cells;
+        if (!isStop(p))
+            continue;
+        if (column < (chosenColumn + cells) / 2.0)
+            break;
+        chosen = p;
+        chosenColumn = cells;
+    }
+    return chosen;
+}
+
+std::size_t RxPaneLayout::characterOffset(std::size_t pos) const {
+    pos = std::min(pos, m_text.size());
+    std::size_t units = 0;
+    for (std::size_t p = 0; p < pos;) {
+        const PaneChar c = charAt(p);
+        units += c.code != kNotAChar && c.code >= 0x10000 ? 2 : 1;
+        p += c.size;
+    }
+    return units;
+}
+
+std::size_t RxPaneLayout::positionOfCharacter(std::size_t offset) const {
+    const std::size_t size = m_text.size();
+    std::size_t units = 0;
+    std::size_t p = 0;
+    while (p < size) {
+        const PaneChar c = charAt(p);
+        units += c.code != kNotAChar && c.code >= 0x10000 ? 2 : 1;
+        if (units > offset)
+            break;
+        p += c.size;
+    }
+    return p;
 }

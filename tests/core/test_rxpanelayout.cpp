@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -81,7 +82,9 @@ TEST(RxPaneLayout, RowEndsStopBeforeTheLineBreak) {
 }
 
 std::string randomText(std::mt19937 &random, std::size_t size) {
-    static const char kAlphabet[] = "abc  \r\n\rxyz0123456789ABCDEF";
+    // Bytes, not characters: pieces of "é", "時" and a combining mark fall apart across appends
+    // and edits, and stray ones stand alone.
+    static const char kAlphabet[] = "abc  \r\n\rxyz0123456789ABCDEF\xC3\xA9\xE6\x99\x82\xCC\x81";
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
     std::string text;
     for (std::size_t i = 0; i < size; ++i)
@@ -103,11 +106,9 @@ TEST(RxPaneLayout, AppendsAndEditsGiveTheRowsOfAFreshWrap) {
             const std::string &text = built.text();
             std::size_t from = std::uniform_int_distribution<std::size_t>(0, text.size())(random);
             std::size_t to = std::uniform_int_distribution<std::size_t>(from, text.size())(random);
-            // Edits start and end at caret positions, never inside a CR LF pair.
-            if (from > 0 && from < text.size() && text[from - 1] == '\r')
-                --from;
-            if (to > 0 && to < text.size() && text[to - 1] == '\r')
-                ++to;
+            // Edits start and end at caret stops, as the pane makes them.
+            from = built.stopAtOrBefore(from);
+            to = std::max(from, built.stopAtOrBefore(to));
             built.replace(from, to, randomText(random, 3));
         }
         RxPaneLayout fresh;
@@ -117,6 +118,121 @@ TEST(RxPaneLayout, AppendsAndEditsGiveTheRowsOfAFreshWrap) {
         ASSERT_EQ(rowStarts(built), rowStarts(fresh))
             << testing::PrintToString(built.text()) << " in " << columns << " columns";
     }
+}
+
+struct Utf8Case {
+    const char *name;
+    std::string text;
+    int columns;
+    std::vector<std::size_t> rowStarts;
+    std::vector<std::size_t> stops; // every caret stop, in order
+};
+
+// UTF-8 text as the locale's stamps and the user's typing bring it: rows in cells, the caret
+// over whole characters, the bytes all counted.
+TEST(RxPaneLayout, Utf8TextWrapsInCellsAndTheCaretStopsBetweenWholeCharacters) {
+    const std::vector<Utf8Case> cases = {
+        {"ASCII", "abcdef", 4, {0, 4}, {0, 1, 2, 3, 4, 5, 6}},
+        {"2-byte", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 4, {0, 8}, {0, 2, 4, 6, 8, 10}},
+        {"3-byte",
+         "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC",
+         4,
+         {0, 12},
+         {0, 3, 6, 9, 12, 15}},
+        {"4-byte, wide",
+         "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+         4,
+         {0, 8},
+         {0, 4, 8, 12}},
+        // two cells each: a third does not fit in five, and no row splits a character
+        {"CJK", "\xE6\x99\x82\xE6\x99\x82\xE6\x99\x82", 5, {0, 6}, {0, 3, 6, 9}},
+        {"CJK in one column", "\xE6\x99\x82\xE6\x99\x82", 1, {0, 3}, {0, 3, 6}},
+        {"combining mark", "e\xCC\x81x", 2, {0}, {0, 3, 4}},
+        {"mark after a full row", "abe\xCC\x81", 3, {0}, {0, 1, 2, 5}},
+        {"invalid byte",
+         "a\xFF"
+         "b",
+         2,
+         {0, 2},
+         {0, 1, 2, 3}},
+        {"sequence cut at the end", "ab\xE6\x99", 4, {0}, {0, 1, 2, 3, 4}},
+        {"stamp",
+         "15\xE6\x99\x82"
+         "04\xE5\x88\x86\r\nx",
+         5,
+         {0, 6, 12},
+         {0, 1, 2, 5, 6, 7, 10, 12, 13}},
+        {"word wrap", "\xC3\xA9t\xC3\xA9 caf\xC3\xA9", 5, {0, 6}, {0, 2, 3, 5, 6, 7, 8, 9, 11}},
+    };
+    for (const Utf8Case &c : cases) {
+        RxPaneLayout layout;
+        layout.setColumns(c.columns);
+        layout.assign(c.text);
+        EXPECT_EQ(layout.text().size(), c.text.size()) << c.name;
+        EXPECT_EQ(rowStarts(layout), c.rowStarts) << c.name;
+        std::vector<std::size_t> forward{0};
+        while (forward.back() < layout.text().size())
+            forward.push_back(layout.nextStop(forward.back()));
+        EXPECT_EQ(forward, c.stops) << c.name << ", stepping right";
+        std::vector<std::size_t> backward{layout.text().size()};
+        while (backward.back() > 0)
+            backward.push_back(layout.previousStop(backward.back()));
+        EXPECT_EQ(std::vector<std::size_t>(backward.rbegin(), backward.rend()), c.stops)
+            << c.name << ", stepping left";
+        for (std::size_t pos = 0; pos <= layout.text().size(); ++pos) {
+            const std::size_t snapped = layout.stopAtOrBefore(pos);
+            EXPECT_TRUE(std::find(c.stops.begin(), c.stops.end(), snapped) != c.stops.end() &&
+                        snapped <= pos)
+                << c.name << ": " << pos << " snapped to " << snapped;
+        }
+    }
+}
+
+TEST(RxPaneLayout, ColumnsCountCellsAndAHitGoesToTheNearestStop) {
+    RxPaneLayout layout;
+    layout.setColumns(20);
+    layout.assign("a\xE6\x99\x82"
+                  "e\xCC\x81"
+                  "b"); // a, a wide character, e with a mark, b
+    EXPECT_EQ(layout.columnOf(0, 1), 1);
+    EXPECT_EQ(layout.columnOf(0, 4), 3);
+    EXPECT_EQ(layout.columnOf(0, 7), 4);
+    EXPECT_EQ(layout.columnOf(0, 8), 5);
+    const struct {
+        double column;
+        std::size_t pos;
+    } hits[] = {{-3, 0},  {0.4, 0}, {0.6, 1}, {1.9, 1}, {2.1, 4},
+                {3.4, 4}, {3.6, 7}, {4.6, 8}, {99, 8}};
+    for (const auto &hit : hits)
+        EXPECT_EQ(layout.positionAtColumn(0, hit.column), hit.pos) << hit.column;
+}
+
+TEST(RxPaneLayout, CharacterOffsetsCountUtf16UnitsAndOneMarkPerBadByte) {
+    RxPaneLayout layout;
+    layout.assign("a\xF0\x9F\x98\x80\xE6\x99\x82\xFF\r\nb");
+    const struct {
+        std::size_t pos;
+        std::size_t offset;
+    } cases[] = {{0, 0}, {1, 1}, {5, 3}, {8, 4}, {9, 5}, {11, 7}, {12, 8}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(layout.characterOffset(c.pos), c.offset) << c.pos;
+        EXPECT_EQ(layout.positionOfCharacter(c.offset), c.pos) << c.offset;
+    }
+    EXPECT_EQ(layout.positionOfCharacter(2), 1u) << "inside a surrogate pair: its start";
+}
+
+TEST(RxPaneLayout, AnAppendThatCompletesACutCharacterRewrapsIt) {
+    RxPaneLayout built;
+    built.setColumns(3);
+    built.append("ab\xE6");
+    built.append("\x99\x82"
+                 "cd");
+    RxPaneLayout fresh;
+    fresh.setColumns(3);
+    fresh.assign("ab\xE6\x99\x82"
+                 "cd");
+    EXPECT_EQ(rowStarts(built), rowStarts(fresh));
+    EXPECT_EQ(rowStarts(fresh), (std::vector<std::size_t>{0, 2, 6}));
 }
 
 } // namespace
