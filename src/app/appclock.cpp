@@ -1,5 +1,6 @@
 // The system's clock formatted by the user's locale.
 #include "appclock.h"
+#include "localetext.h"
 #include "timeformat.h"
 
 #include <QDate>
@@ -15,7 +16,7 @@ class CachedText {
 public:
     template <class Format> const std::string &at(std::time_t second, Format format) {
         if (second != m_second) {
-            m_text = format().toLocal8Bit().toStdString();
+            m_text = toLocaleBytes(format());
             m_second = second;
         }
         return m_text;

@@ -2,6 +2,7 @@
 #include "appclock.h"
 #include "capturename.h"
 #include "kestrum.h"
+#include "localetext.h"
 #include "quitsignals.h"
 #include "rxpane.h"
 #include "savedialog.h"
@@ -17,7 +18,7 @@ QString suggestedName() {
     ClockSource &clock = AppClock();
     const std::string date = clock.dateText();
     const std::string time = clock.timeText();
-    return QString::fromLocal8Bit(SuggestedFileName(date, time));
+    return fromLocaleBytes(SuggestedFileName(date, time));
 }
 
 std::string confirmedPath(const SaveDialog &dialog) {

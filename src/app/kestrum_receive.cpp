@@ -110,7 +110,7 @@ void ReceivePath::FlushPaneToLog() {
 void ReceivePath::endBatch() {
     if (--m_openBatches > 0)
         return;
-    m_form.WINRx->moveCaretToEnd();
+    m_form.WINRx->followEnd();
     if (m_count)
         m_form.RxByteCnt->setCount(QString::number(*m_count));
     m_count.reset();

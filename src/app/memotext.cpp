@@ -1,5 +1,6 @@
 // A memo's text as the user typed it, as the bytes that are sent.
 #include "memotext.h"
+#include "localetext.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -9,5 +10,5 @@ std::string MemoBytes(const QPlainTextEdit &memo) {
     QString text = memo.document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    return text.toLocal8Bit().toStdString();
+    return toLocaleBytes(text);
 }

@@ -5,6 +5,6 @@
 
 class QPlainTextEdit;
 
-// Every character as entered, a no-break space included, in the locale's 8-bit encoding; each
-// line break is CR LF.
+// Every character as entered, a no-break space included, in the locale's encoding ("?" for what
+// it cannot hold); each line break is CR LF.
 [[nodiscard]] std::string MemoBytes(const QPlainTextEdit &memo);

@@ -1,5 +1,6 @@
 // The receive pane's text API, its cell font and its scrolling by rows.
 #include "rxpane.h"
+#include "localetext.h"
 
 #include <QAccessible>
 #include <QFontDatabase>
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 namespace {
 
@@ -38,6 +38,12 @@ RxPane::RxPane(QWidget *parent) : QAbstractScrollArea(parent) {
     QPalette colours = palette();
     colours.setColor(QPalette::Base, QColor(192, 220, 192)); // clMoneyGreen
     setPalette(colours);
+    m_layout.setEncoding(localeEncoding());
+    // The user's own scrolling decides whether the view keeps following the newest text.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+        const QScrollBar *bar = verticalScrollBar();
+        setFollowing(bar->sliderPosition() >= bar->maximum());
+    });
     updateCellFont();
     installAccessibility();
 }
@@ -50,12 +56,34 @@ std::size_t RxPane::length() const {
     return m_layout.text().size();
 }
 
+void RxPane::setEncoding(const PaneEncoding &encoding) {
+    m_layout.setEncoding(encoding);
+    updateScrollBar();
+    setCaret(m_caret, false);
+}
+
+QString RxPane::characters(std::size_t from, std::size_t to) const {
+    from = std::min(from, length());
+    to = std::clamp(to, from, length());
+    return fromLocaleBytes(std::string_view(text()).substr(from, to - from), m_layout.encoding());
+}
+
+std::size_t RxPane::characterOffset(std::size_t pos) const {
+    return m_layout.characterOffset(pos);
+}
+
+std::size_t RxPane::positionOfCharacter(std::size_t offset) const {
+    return m_layout.stopAtOrBefore(m_layout.positionOfCharacter(offset));
+}
+
 void RxPane::setText(std::string_view text) {
     const std::string old = QAccessible::isActive() ? m_layout.text() : std::string();
+    m_undo.clear(); // the user's edits lie in text that is gone
     m_layout.assign(text);
     notifyTextChange(0, old, length());
     updateScrollBar();
     setCaret(0, false);
+    setFollowing(true); // new text, such as the pane emptied at its bound, is followed again
 }
 
 void RxPane::appendText(std::string_view text) {
@@ -72,6 +100,26 @@ void RxPane::clear() {
 void RxPane::moveCaretToEnd() {
     placeCaret(length(), false, false);
     requestViewRefresh(true);
+}
+
+void RxPane::followEnd() {
+    if (m_following)
+        moveCaretToEnd();
+    else
+        requestViewRefresh(false);
+}
+
+void RxPane::setFollowing(bool following) {
+    m_following = following;
+    if (!following)
+        m_followCaret = false; // a refresh still pending must not take the view back
+}
+
+bool RxPane::atLastRow() const {
+    // The range is the one of the last refresh, so rows appended since do not count as scrolled
+    // past.
+    const QScrollBar *bar = verticalScrollBar();
+    return bar->value() >= bar->maximum();
 }
 
 void RxPane::requestViewRefresh(bool followCaret) {
@@ -222,24 +270,22 @@ void RxPane::setCaret(std::size_t pos, bool extend, bool atRowEnd) {
 }
 
 void RxPane::placeCaret(std::size_t pos, bool extend, bool atRowEnd) {
-    const std::string &bytes = text();
-    pos = std::min(pos, bytes.size());
-    if (pos > 0 && pos < bytes.size() && bytes[pos - 1] == '\r')
-        --pos; // never between CR and LF
+    pos = m_layout.stopAtOrBefore(pos); // never inside a character nor between CR and LF
     m_caret = pos;
     if (!extend)
         m_anchor = pos;
     m_caretAtRowEnd = atRowEnd;
     m_goalColumn = -1;
     if (QAccessible::isActive()) {
-        QAccessibleTextCursorEvent moved(this,
-                                         static_cast<int>(std::min<std::size_t>(pos, INT_MAX)));
+        QAccessibleTextCursorEvent moved(
+            this, static_cast<int>(std::min<std::size_t>(characterOffset(pos), INT_MAX)));
         QAccessible::updateAccessibility(&moved);
     }
 }
 
 void RxPane::showCaret() {
     ensureCaretVisible();
+    setFollowing(atLastRow());
     if (hasFocus())
         restartBlink(); // a moving caret stays visible
     viewport()->update();
@@ -250,14 +296,12 @@ RxPane::Cell RxPane::caretCell() const {
     if (m_caretAtRowEnd && row > 0 && m_layout.rowStart(row) == m_caret &&
         !m_layout.rowEndsLine(row - 1))
         --row;
-    return {row, static_cast<int>(m_caret - m_layout.rowStart(row))};
+    return {row, m_layout.columnOf(row, m_caret)};
 }
 
-RxPane::Spot RxPane::spotInRow(std::size_t row, int column) const {
-    const std::size_t start = m_layout.rowStart(row);
+RxPane::Spot RxPane::spotInRow(std::size_t row, double column) const {
     const std::size_t end = m_layout.rowEnd(row);
-    const std::size_t pos =
-        start + std::min<std::size_t>(static_cast<std::size_t>(std::max(column, 0)), end - start);
+    const std::size_t pos = m_layout.positionAtColumn(row, column);
     const bool wraps = row + 1 < rowCount() && !m_layout.rowEndsLine(row);
     return {pos, wraps && pos == end};
 }
@@ -266,7 +310,7 @@ RxPane::Spot RxPane::spotAt(QPoint point) const {
     const long long row =
         static_cast<long long>(firstVisibleRow()) + (point.y() >= 0 ? point.y() / m_rowHeight : -1);
     const long long lastRow = static_cast<long long>(rowCount()) - 1;
-    const int column = static_cast<int>(std::floor((point.x() - kMarginX) / m_cellWidth + 0.5));
+    const double column = (point.x() - kMarginX) / m_cellWidth;
     return spotInRow(static_cast<std::size_t>(std::clamp(row, 0LL, lastRow)), column);
 }
 
@@ -282,9 +326,10 @@ QRect RxPane::caretRect() const {
 }
 
 QRect RxPane::characterRect(std::size_t pos) const {
-    pos = std::min(pos, length());
+    pos = m_layout.stopAtOrBefore(pos);
     const std::size_t row = m_layout.rowAt(pos);
-    return cellRect({row, static_cast<int>(pos - m_layout.rowStart(row))}, qCeil(m_cellWidth));
+    const int cells = pos < length() ? std::max(1, m_layout.charAt(pos).cells) : 1;
+    return cellRect({row, m_layout.columnOf(row, pos)}, qCeil(cells * m_cellWidth));
 }
 
 std::size_t RxPane::positionAt(QPoint point) const {

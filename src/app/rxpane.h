@@ -1,4 +1,5 @@
-// The receive pane: a byte-string text view that stays fast with one 100K-character line.
+// The receive pane: a byte-string text view in the locale's characters that stays fast with one
+// 100K-character line.
 #pragma once
 
 #include "rxpanelayout.h"
@@ -7,19 +8,34 @@
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QString>
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+class QMenu;
 
 class RxPane : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit RxPane(QWidget *parent = nullptr);
 
-    // One byte per character; every line break is CR LF and counts two.
+    // The stored bytes, which the count, the bound and the files are about; every line break is
+    // CR LF and counts two.
     [[nodiscard]] const std::string &text() const;
     [[nodiscard]] std::size_t length() const;
+
+    // How the bytes are shown, and what typed characters become: the locale's encoding unless
+    // set otherwise.
+    void setEncoding(const PaneEncoding &encoding);
+
+    // Bytes as characters, for the clipboard, screen readers and input methods, with offsets as
+    // they count characters.
+    [[nodiscard]] QString characters(std::size_t from, std::size_t to) const;
+    [[nodiscard]] std::size_t characterOffset(std::size_t pos) const;
+    [[nodiscard]] std::size_t positionOfCharacter(std::size_t offset) const;
 
     // Both apply the line-break rule (a lone CR or a lone LF becomes CR LF).
     void setText(std::string_view text);
@@ -28,6 +44,9 @@ public:
 
     // Caret at the end, nothing selected, scrolled into view.
     void moveCaretToEnd();
+    // The same while the view shows the last row; scrolled away, the user is reading back, so
+    // the rows shown, the caret and the selection stay where they are.
+    void followEnd();
     [[nodiscard]] std::size_t caretPosition() const;
 
     [[nodiscard]] std::size_t selectionStart() const;
@@ -48,6 +67,13 @@ public:
     [[nodiscard]] int visibleRows() const;
 
     [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    // Undo, Cut, Copy, Paste, Delete and Select All, each enabled only when it can act; the
+    // caller owns the menu.
+    [[nodiscard]] QMenu *createStandardContextMenu();
+    // Undoes the user's last edit; received text is never undone.
+    void undo();
+    [[nodiscard]] bool canUndo() const { return !m_undo.empty(); }
 
 signals:
     // The user changed the text (typing, deleting, cutting, pasting); never sent for the
@@ -82,6 +108,13 @@ private:
         std::size_t pos;
         bool atRowEnd;
     };
+    // One edit of the user's: the bytes at from were removed, and inserted put in their place.
+    struct Edit {
+        std::size_t from;
+        std::string removed;
+        std::string inserted;
+        bool typed; // consecutive typing is undone as one
+    };
 
     static void installAccessibility();
     void notifyTextChange(std::size_t from, const std::string &removed, std::size_t insertedSize);
@@ -97,7 +130,9 @@ private:
     void requestViewRefresh(bool followCaret);
     void refreshView();
     [[nodiscard]] Cell caretCell() const;
-    [[nodiscard]] Spot spotInRow(std::size_t row, int column) const;
+    [[nodiscard]] bool atLastRow() const;
+    void setFollowing(bool following);
+    [[nodiscard]] Spot spotInRow(std::size_t row, double column) const;
     [[nodiscard]] Spot spotAt(QPoint point) const;
     [[nodiscard]] QRect cellRect(Cell cell, int width) const;
     [[nodiscard]] QRect caretRect() const;
@@ -107,16 +142,22 @@ private:
     bool handleCommandKey(QKeyEvent *event);
     bool handleMoveKey(QKeyEvent *event);
     void moveVertically(long rows, bool extend);
+    [[nodiscard]] std::string toPaneBytes(const QString &text, bool keepControls) const;
+    [[nodiscard]] bool typesText(const QKeyEvent *event) const;
     void insertTyped(const QString &typed);
-    void replaceSelection(std::string_view bytes);
+    void replaceSelection(std::string_view bytes, bool typed = false);
     void removeBackward();
     void removeForward();
+    void removeSelection();
     void copy() const;
     void cut();
     void paste();
+    [[nodiscard]] std::size_t nextWordStart(std::size_t pos) const;
+    [[nodiscard]] std::size_t previousWordStart(std::size_t pos) const;
     void selectWordAt(std::size_t pos);
 
     RxPaneLayout m_layout;
+    std::vector<Edit> m_undo; // emptied whenever the program sets the whole text
     std::size_t m_caret = 0;
     std::size_t m_anchor = 0;
     // A caret at a wrap is drawn at the end of the upper row when it got there by End, a click
@@ -133,6 +174,7 @@ private:
     QBasicTimer m_refresh;
     QElapsedTimer m_sinceRefresh;
     bool m_followCaret = false;
+    bool m_following = true; // the view shows the last row, so received text is followed
 
     QFont m_cellFont;
     bool m_uniformCells = true;

@@ -1,4 +1,5 @@
 // The receive pane as a screen reader sees it: editable text with a caret and a selection.
+#include "localetext.h"
 #include "rxpane.h"
 
 #include <QAccessible>
@@ -33,14 +34,14 @@ public:
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value)
-            return QString::fromLatin1(pane()->text());
+            return pane()->characters(0, pane()->length());
         return QAccessibleWidget::text(kind);
     }
 
     void selection(int index, int *startOffset, int *endOffset) const override {
         const bool any = index == 0 && selectionCount() == 1;
-        *startOffset = any ? toOffset(pane()->selectionStart()) : 0;
-        *endOffset = any ? toOffset(pane()->selectionEnd()) : 0;
+        *startOffset = any ? offsetOf(pane()->selectionStart()) : 0;
+        *endOffset = any ? offsetOf(pane()->selectionEnd()) : 0;
     }
     int selectionCount() const override {
         return pane()->selectionStart() == pane()->selectionEnd() ? 0 : 1;
@@ -55,7 +56,7 @@ public:
         pane()->setSelection(clamped(startOffset), clamped(endOffset));
     }
 
-    int cursorPosition() const override { return toOffset(pane()->caretPosition()); }
+    int cursorPosition() const override { return offsetOf(pane()->caretPosition()); }
     void setCursorPosition(int position) override {
         pane()->setSelection(clamped(position), clamped(position));
     }
@@ -63,16 +64,16 @@ public:
     QString text(int startOffset, int endOffset) const override {
         const std::size_t from = clamped(startOffset);
         const std::size_t to = std::max(from, clamped(endOffset));
-        return QString::fromLatin1(pane()->text().substr(from, to - from));
+        return pane()->characters(from, to);
     }
-    int characterCount() const override { return toOffset(pane()->length()); }
+    int characterCount() const override { return offsetOf(pane()->length()); }
 
     QRect characterRect(int offset) const override {
         const QRect rect = pane()->characterRect(clamped(offset));
         return rect.translated(pane()->viewport()->mapToGlobal(QPoint(0, 0)));
     }
     int offsetAtPoint(const QPoint &point) const override {
-        return toOffset(pane()->positionAt(pane()->viewport()->mapFromGlobal(point)));
+        return offsetOf(pane()->positionAt(pane()->viewport()->mapFromGlobal(point)));
     }
 
     void scrollToSubstring(int startIndex, int) override { setCursorPosition(startIndex); }
@@ -83,8 +84,12 @@ public:
 
 private:
     [[nodiscard]] RxPane *pane() const { return static_cast<RxPane *>(widget()); }
+    // Offsets count characters; the pane's positions count bytes.
+    [[nodiscard]] int offsetOf(std::size_t pos) const {
+        return toOffset(pane()->characterOffset(pos));
+    }
     [[nodiscard]] std::size_t clamped(int offset) const {
-        return std::min(static_cast<std::size_t>(std::max(offset, 0)), pane()->length());
+        return pane()->positionOfCharacter(static_cast<std::size_t>(std::max(offset, 0)));
     }
 };
 
@@ -109,8 +114,8 @@ void RxPane::notifyTextChange(std::size_t from, const std::string &removed,
     // Building the event copies text, so it is left out unless a screen reader listens.
     if (!QAccessible::isActive())
         return;
-    const QString inserted = QString::fromLatin1(text().substr(from, insertedSize));
-    QAccessibleTextUpdateEvent changed(this, toOffset(from), QString::fromLatin1(removed),
-                                       inserted);
+    QAccessibleTextUpdateEvent changed(this, toOffset(characterOffset(from)),
+                                       fromLocaleBytes(removed, m_layout.encoding()),
+                                       characters(from, from + insertedSize));
     QAccessible::updateAccessibility(&changed);
 }

@@ -1,5 +1,6 @@
-// The keyboard in the receive pane: typing, deleting, moving the caret, selecting, the clipboard,
-// and input methods.
+// The keyboard in the receive pane: typing, deleting, undoing, moving the caret, selecting, the
+// clipboard, and input methods.
+#include "localetext.h"
 #include "rxpane.h"
 
 #include <QClipboard>
@@ -17,6 +18,8 @@ namespace {
 enum class Move {
     NextChar,
     PreviousChar,
+    NextWord,
+    PreviousWord,
     NextLine,
     PreviousLine,
     NextPage,
@@ -38,6 +41,10 @@ constexpr std::array kMoveKeys{
     MoveKey{QKeySequence::SelectNextChar, Move::NextChar, true},
     MoveKey{QKeySequence::MoveToPreviousChar, Move::PreviousChar, false},
     MoveKey{QKeySequence::SelectPreviousChar, Move::PreviousChar, true},
+    MoveKey{QKeySequence::MoveToNextWord, Move::NextWord, false},
+    MoveKey{QKeySequence::SelectNextWord, Move::NextWord, true},
+    MoveKey{QKeySequence::MoveToPreviousWord, Move::PreviousWord, false},
+    MoveKey{QKeySequence::SelectPreviousWord, Move::PreviousWord, true},
     MoveKey{QKeySequence::MoveToNextLine, Move::NextLine, false},
     MoveKey{QKeySequence::SelectNextLine, Move::NextLine, true},
     MoveKey{QKeySequence::MoveToPreviousLine, Move::PreviousLine, false},
@@ -57,26 +64,7 @@ constexpr std::array kMoveKeys{
 };
 
 constexpr std::array kCommandKeys{QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
-                                  QKeySequence::Paste};
-
-// The pane holds one byte per character: what Latin-1 cannot hold becomes '?'.
-std::string toPaneBytes(const QString &text, bool keepControls) {
-    std::string bytes;
-    for (const char32_t code : text.toUcs4()) {
-        const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
-        if (control && !keepControls)
-            continue;
-        bytes += code > 0xFF ? '?' : static_cast<char>(code);
-    }
-    return bytes;
-}
-
-bool typesText(const QKeyEvent *event) {
-    const auto mods =
-        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    return !event->text().isEmpty() && mods == Qt::NoModifier &&
-           !toPaneBytes(event->text(), false).empty();
-}
+                                  QKeySequence::Paste, QKeySequence::Undo};
 
 bool isEditKey(const QKeyEvent *event) {
     switch (event->key()) {
@@ -90,7 +78,88 @@ bool isEditKey(const QKeyEvent *event) {
     }
 }
 
+// What a word move steps over: a run of one kind, then the spaces behind it.
+enum class Kind { Space, Word, Other, LineBreak };
+
+Kind kindAt(const RxPaneLayout &layout, std::size_t pos) {
+    const char byte = layout.text()[pos];
+    if (byte == '\r')
+        return Kind::LineBreak;
+    if (byte == ' ' || byte == '\t')
+        return Kind::Space;
+    const char32_t code = layout.charAt(pos).code;
+    const bool word = code != kNotAChar && (code == U'_' || QChar::isLetterOrNumber(code));
+    return word ? Kind::Word : Kind::Other;
+}
+
 } // namespace
+
+std::size_t RxPane::nextWordStart(std::size_t pos) const {
+    const std::size_t size = length();
+    if (pos >= size)
+        return size;
+    const Kind kind = kindAt(m_layout, pos);
+    if (kind == Kind::LineBreak)
+        return m_layout.nextStop(pos);
+    while (kind != Kind::Space && pos < size && kindAt(m_layout, pos) == kind)
+        pos = m_layout.nextStop(pos);
+    while (pos < size && kindAt(m_layout, pos) == Kind::Space)
+        pos = m_layout.nextStop(pos);
+    return pos;
+}
+
+std::size_t RxPane::previousWordStart(std::size_t pos) const {
+    const std::size_t from = pos;
+    while (pos > 0 && kindAt(m_layout, m_layout.previousStop(pos)) == Kind::Space)
+        pos = m_layout.previousStop(pos);
+    if (pos == 0)
+        return 0;
+    const Kind kind = kindAt(m_layout, m_layout.previousStop(pos));
+    if (kind == Kind::LineBreak)
+        return pos == from ? m_layout.previousStop(pos) : pos;
+    while (pos > 0 && kindAt(m_layout, m_layout.previousStop(pos)) == kind)
+        pos = m_layout.previousStop(pos);
+    return pos;
+}
+
+void RxPane::selectWordAt(std::size_t pos) {
+    const std::size_t size = length();
+    const auto isWord = [this, size](std::size_t at) {
+        return at < size && kindAt(m_layout, at) == Kind::Word;
+    };
+    if (!isWord(pos) && pos > 0 && isWord(m_layout.previousStop(pos)))
+        pos = m_layout.previousStop(pos); // a click on the right half of a word's last character
+    if (pos >= size)
+        return;
+    std::size_t from = pos;
+    std::size_t to = m_layout.nextStop(pos); // one character, or a whole line break
+    if (isWord(pos)) {
+        while (from > 0 && isWord(m_layout.previousStop(from)))
+            from = m_layout.previousStop(from);
+        while (isWord(to))
+            to = m_layout.nextStop(to);
+    }
+    m_anchor = from;
+    setCaret(to, true);
+}
+
+std::string RxPane::toPaneBytes(const QString &text, bool keepControls) const {
+    QString kept = text;
+    if (!keepControls) {
+        kept.removeIf([](QChar c) {
+            const char16_t code = c.unicode();
+            return code < 0x20 || (code >= 0x7F && code < 0xA0);
+        });
+    }
+    return toLocaleBytes(kept, m_layout.encoding());
+}
+
+bool RxPane::typesText(const QKeyEvent *event) const {
+    const auto mods =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return !event->text().isEmpty() && mods == Qt::NoModifier &&
+           !toPaneBytes(event->text(), false).empty();
+}
 
 bool RxPane::event(QEvent *event) {
     // Keys the pane uses must reach it even when the window has a shortcut on the same key.
@@ -143,6 +212,8 @@ bool RxPane::handleCommandKey(QKeyEvent *event) {
         cut();
     else if (event->matches(QKeySequence::Paste))
         paste();
+    else if (event->matches(QKeySequence::Undo))
+        undo();
     else
         return false;
     return true;
@@ -154,24 +225,20 @@ bool RxPane::handleMoveKey(QKeyEvent *event) {
                      [event](const MoveKey &move) { return event->matches(move.key); });
     if (found == kMoveKeys.end())
         return false;
-    const std::string &bytes = text();
     const bool extend = found->extend;
     const bool collapse = !extend && m_caret != m_anchor;
-    const auto pairAt = [&bytes](std::size_t pos) {
-        return pos + 1 < bytes.size() && bytes[pos] == '\r' && bytes[pos + 1] == '\n';
-    };
     switch (found->move) {
     case Move::NextChar:
-        if (collapse)
-            setCaret(selectionEnd(), false);
-        else if (m_caret < bytes.size())
-            setCaret(m_caret + (pairAt(m_caret) ? 2 : 1), extend);
+        setCaret(collapse ? selectionEnd() : m_layout.nextStop(m_caret), extend);
         break;
     case Move::PreviousChar:
-        if (collapse)
-            setCaret(selectionStart(), false);
-        else if (m_caret > 0)
-            setCaret(m_caret - (m_caret >= 2 && pairAt(m_caret - 2) ? 2 : 1), extend);
+        setCaret(collapse ? selectionStart() : m_layout.previousStop(m_caret), extend);
+        break;
+    case Move::NextWord:
+        setCaret(nextWordStart(m_caret), extend);
+        break;
+    case Move::PreviousWord:
+        setCaret(previousWordStart(m_caret), extend);
         break;
     case Move::NextLine:
         moveVertically(1, extend);
@@ -201,7 +268,7 @@ bool RxPane::handleMoveKey(QKeyEvent *event) {
         setCaret(0, extend);
         break;
     case Move::EndOfDocument:
-        setCaret(bytes.size(), extend);
+        setCaret(length(), extend);
         break;
     }
     return true;
@@ -226,40 +293,65 @@ void RxPane::moveVertically(long rows, bool extend) {
 void RxPane::insertTyped(const QString &typed) {
     const std::string bytes = toPaneBytes(typed, false);
     if (!bytes.empty())
-        replaceSelection(bytes);
+        replaceSelection(bytes, true);
 }
 
-void RxPane::replaceSelection(std::string_view bytes) {
+void RxPane::replaceSelection(std::string_view bytes, bool typed) {
     const std::size_t from = selectionStart();
-    const std::string removed = selectedText();
+    std::string removed = selectedText();
     const std::size_t end = m_layout.replace(from, selectionEnd(), bytes);
     notifyTextChange(from, removed, end - from);
+    std::string inserted = text().substr(from, end - from);
+    Edit *last = m_undo.empty() ? nullptr : &m_undo.back();
+    if (typed && removed.empty() && last && last->typed &&
+        last->from + last->inserted.size() == from)
+        last->inserted += inserted;
+    else
+        m_undo.push_back({from, std::move(removed), std::move(inserted), typed});
+    updateScrollBar();
+    setCaret(end, false);
+    emit textEdited();
+}
+
+void RxPane::undo() {
+    if (m_undo.empty())
+        return;
+    const Edit edit = std::move(m_undo.back());
+    m_undo.pop_back();
+    // Received text only ever lands behind the user's edits, so their offsets still hold; the
+    // check guards against an edit path that forgot to record itself.
+    if (text().compare(edit.from, edit.inserted.size(), edit.inserted) != 0) {
+        m_undo.clear();
+        return;
+    }
+    const std::size_t end =
+        m_layout.replace(edit.from, edit.from + edit.inserted.size(), edit.removed);
+    notifyTextChange(edit.from, edit.inserted, end - edit.from);
     updateScrollBar();
     setCaret(end, false);
     emit textEdited();
 }
 
 void RxPane::removeBackward() {
-    if (m_caret == m_anchor && m_caret > 0) {
-        const std::string &bytes = text();
-        const bool pair = m_caret >= 2 && bytes[m_caret - 1] == '\n';
-        m_anchor = m_caret - (pair ? 2 : 1);
-    }
-    if (m_caret != m_anchor)
-        replaceSelection({});
+    if (m_caret == m_anchor)
+        m_anchor = m_layout.previousStop(m_caret);
+    removeSelection();
 }
 
 void RxPane::removeForward() {
-    const std::string &bytes = text();
-    if (m_caret == m_anchor && m_caret < bytes.size())
-        m_anchor = m_caret + (bytes[m_caret] == '\r' ? 2 : 1);
+    if (m_caret == m_anchor)
+        m_anchor = m_layout.nextStop(m_caret);
+    removeSelection();
+}
+
+void RxPane::removeSelection() {
     if (m_caret != m_anchor)
         replaceSelection({});
 }
 
 void RxPane::copy() const {
     if (m_caret != m_anchor)
-        QGuiApplication::clipboard()->setText(QString::fromLatin1(selectedText()));
+        QGuiApplication::clipboard()->setText(characters(selectionStart(), selectionEnd()));
 }
 
 void RxPane::cut() {
@@ -282,6 +374,8 @@ void RxPane::inputMethodEvent(QInputMethodEvent *event) {
 
 QVariant RxPane::inputMethodQuery(Qt::InputMethodQuery query) const {
     const Cell cell = caretCell();
+    const std::size_t rowStart = m_layout.rowStart(cell.row);
+    const std::size_t rowEnd = m_layout.rowEnd(cell.row);
     switch (query) {
     case Qt::ImEnabled:
         return true;
@@ -289,18 +383,16 @@ QVariant RxPane::inputMethodQuery(Qt::InputMethodQuery query) const {
         return m_cellFont;
     case Qt::ImCursorRectangle:
         return caretRect().translated(viewport()->pos());
+    // The surrounding text is the caret's row; positions count its characters.
     case Qt::ImCursorPosition:
-        return cell.column;
+        return static_cast<int>(characters(rowStart, m_caret).size());
     case Qt::ImAnchorPosition:
         return static_cast<int>(
-            std::clamp(m_anchor, m_layout.rowStart(cell.row), m_layout.rowEnd(cell.row)) -
-            m_layout.rowStart(cell.row));
-    case Qt::ImSurroundingText: {
-        const std::size_t start = m_layout.rowStart(cell.row);
-        return QString::fromLatin1(text().substr(start, m_layout.rowEnd(cell.row) - start));
-    }
+            characters(rowStart, std::clamp(m_anchor, rowStart, rowEnd)).size());
+    case Qt::ImSurroundingText:
+        return characters(rowStart, rowEnd);
     case Qt::ImCurrentSelection:
-        return QString::fromLatin1(selectedText());
+        return characters(selectionStart(), selectionEnd());
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }

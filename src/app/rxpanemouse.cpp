@@ -1,5 +1,5 @@
 // The mouse in the receive pane: placing the caret, drag and double-click selection, the
-// context menu.
+// context menu of an editable text box.
 #include "rxpane.h"
 
 #include <QClipboard>
@@ -8,33 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-namespace {
-
-bool isWordByte(char c) {
-    return c == '_' || QChar(static_cast<unsigned char>(c)).isLetterOrNumber();
-}
-
-} // namespace
-
-void RxPane::selectWordAt(std::size_t pos) {
-    const std::string &bytes = text();
-    if ((pos >= bytes.size() || !isWordByte(bytes[pos])) && pos > 0 && isWordByte(bytes[pos - 1]))
-        --pos; // a click on the right half of a word's last character
-    if (pos >= bytes.size())
-        return;
-    std::size_t from = pos;
-    std::size_t to = pos + 1;
-    if (isWordByte(bytes[pos])) {
-        while (from > 0 && isWordByte(bytes[from - 1]))
-            --from;
-        while (to < bytes.size() && isWordByte(bytes[to]))
-            ++to;
-    } else if (bytes[pos] == '\r') {
-        to = pos + 2;
-    }
-    m_anchor = from;
-    setCaret(to, true);
-}
+#include <memory>
 
 void RxPane::mousePressEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton)
@@ -58,7 +32,7 @@ void RxPane::mouseReleaseEvent(QMouseEvent *event) {
     m_dragging = false;
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (m_caret != m_anchor && clipboard->supportsSelection())
-        clipboard->setText(QString::fromLatin1(selectedText()), QClipboard::Selection);
+        clipboard->setText(characters(selectionStart(), selectionEnd()), QClipboard::Selection);
 }
 
 void RxPane::mouseDoubleClickEvent(QMouseEvent *event) {
@@ -68,13 +42,31 @@ void RxPane::mouseDoubleClickEvent(QMouseEvent *event) {
     m_dragging = false;
 }
 
+QMenu *RxPane::createStandardContextMenu() {
+    const auto withKey = [](const QString &label, QKeySequence::StandardKey key) {
+        const QString keys = QKeySequence(key).toString(QKeySequence::NativeText);
+        return keys.isEmpty() ? label : label + QLatin1Char('\t') + keys;
+    };
+    const bool selected = m_caret != m_anchor;
+    auto *menu = new QMenu(this);
+    menu->addAction(withKey(tr("&Undo"), QKeySequence::Undo), this, &RxPane::undo)
+        ->setEnabled(canUndo());
+    menu->addSeparator();
+    menu->addAction(withKey(tr("Cu&t"), QKeySequence::Cut), this, &RxPane::cut)
+        ->setEnabled(selected);
+    menu->addAction(withKey(tr("&Copy"), QKeySequence::Copy), this, &RxPane::copy)
+        ->setEnabled(selected);
+    menu->addAction(withKey(tr("&Paste"), QKeySequence::Paste), this, &RxPane::paste)
+        ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    menu->addAction(tr("Delete"), this, &RxPane::removeSelection)->setEnabled(selected);
+    menu->addSeparator();
+    const bool allSelected = selectionStart() == 0 && selectionEnd() == length();
+    menu->addAction(withKey(tr("Select &All"), QKeySequence::SelectAll), this, &RxPane::selectAll)
+        ->setEnabled(length() > 0 && !allSelected);
+    return menu;
+}
+
 void RxPane::contextMenuEvent(QContextMenuEvent *event) {
-    QMenu menu(this);
-    QAction *copyAction = menu.addAction(tr("&Copy"), this, &RxPane::copy);
-    copyAction->setEnabled(m_caret != m_anchor);
-    QAction *pasteAction = menu.addAction(tr("&Paste"), this, &RxPane::paste);
-    pasteAction->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
-    menu.addSeparator();
-    menu.addAction(tr("Select &All"), this, &RxPane::selectAll);
-    menu.exec(event->globalPos());
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    menu->exec(event->globalPos());
 }

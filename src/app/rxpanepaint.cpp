@@ -1,4 +1,5 @@
 // Painting the receive pane: only the rows in view, the selection and the blinking caret.
+#include "localetext.h"
 #include "rxpane.h"
 
 #include <QApplication>
@@ -9,20 +10,22 @@
 
 namespace {
 
-// One cell per byte: control bytes (only a paste can bring them) show as blanks, and the soft
-// hyphen, which text drawing would hide, as a hyphen.
-QString cellText(std::string_view bytes) {
-    QString shown(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+// Control characters (only a paste can bring them) show as blanks, the soft hyphen, which text
+// drawing would hide, as a hyphen, and a byte that is no character as a replacement mark.
+char32_t shownCode(char32_t code) {
+    if (code == kNotAChar)
+        return QChar::ReplacementCharacter;
+    if (code < 0x20 || (code >= 0x7F && code < 0xA0))
+        return U' ';
+    return code == 0xAD ? U'-' : code;
+}
+
+// A row whose characters all take one cell each, as received data does: one QChar per byte.
+QString cellText(const RxPaneLayout &layout, std::size_t from, std::size_t to) {
+    QString shown(static_cast<qsizetype>(to - from), Qt::Uninitialized);
     QChar *out = shown.data();
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0))
-            *out++ = QLatin1Char(' ');
-        else if (byte == 0xAD)
-            *out++ = QLatin1Char('-');
-        else
-            *out++ = QLatin1Char(static_cast<char>(byte));
-    }
+    for (std::size_t pos = from; pos < to; ++pos)
+        *out++ = QChar(static_cast<char16_t>(shownCode(layout.charAt(pos).code)));
     return shown;
 }
 
@@ -82,9 +85,47 @@ void RxPane::timerEvent(QTimerEvent *event) {
 void RxPane::paintRow(QPainter &painter, std::size_t row, int y) const {
     const std::size_t start = m_layout.rowStart(row);
     const std::size_t end = m_layout.rowEnd(row);
-    const QString shown = cellText(std::string_view(text()).substr(start, end - start));
     const int baseline = y + m_ascent;
+    const std::size_t selFrom = std::clamp(selectionStart(), start, end);
+    const std::size_t selTo = std::clamp(selectionEnd(), start, end);
+    const int selA = m_layout.columnOf(row, selFrom);
+    const int selB = m_layout.columnOf(row, selTo);
+    const int cells = m_layout.columnOf(row, end);
+    // A selected line break shows as one highlighted cell after the row's text.
+    const int highlightEnd =
+        (m_layout.rowEndsLine(row) && selectionStart() <= end && selectionEnd() >= end + 2)
+            ? cells + 1
+            : selB;
+    if (selA < highlightEnd)
+        painter.fillRect(QRectF(kMarginX + selA * m_cellWidth, y,
+                                (highlightEnd - selA) * m_cellWidth, m_rowHeight),
+                         palette().color(QPalette::Highlight));
+    const QColor plain = palette().color(QPalette::Text);
+    const QColor highlighted = palette().color(QPalette::HighlightedText);
 
+    if (!m_layout.encoding().bytesAreCells(std::string_view(text()).substr(start, end - start))) {
+        // Each character is drawn in its own cells, its marks with it, so wide characters keep
+        // the columns behind them in place and right-to-left text stays in its stored order.
+        int column = 0;
+        for (std::size_t pos = start; pos < end;) {
+            const std::size_t first = pos;
+            const PaneChar c = m_layout.charAt(pos);
+            QString glyph;
+            appendCharacter(glyph, shownCode(c.code));
+            for (pos += c.size; pos < end; pos += m_layout.charAt(pos).size) {
+                const PaneChar mark = m_layout.charAt(pos);
+                if (mark.cells != 0 || mark.code == kNotAChar)
+                    break;
+                appendCharacter(glyph, mark.code);
+            }
+            painter.setPen(first >= selFrom && first < selTo ? highlighted : plain);
+            painter.drawText(QPointF(kMarginX + column * m_cellWidth, baseline), glyph);
+            column += c.cells;
+        }
+        return;
+    }
+
+    const QString shown = cellText(m_layout, start, end);
     const auto drawCells = [&](int fromCell, int toCell) {
         if (fromCell >= toCell)
             return;
@@ -98,26 +139,9 @@ void RxPane::paintRow(QPainter &painter, std::size_t row, int y) const {
             painter.drawText(QPointF(kMarginX + (fromCell + i) * m_cellWidth, baseline),
                              QString(part[i]));
     };
-
-    const int cells = static_cast<int>(shown.size());
-    const std::size_t selFrom = std::clamp(selectionStart(), start, end);
-    const std::size_t selTo = std::clamp(selectionEnd(), start, end);
-    const int selA = static_cast<int>(selFrom - start);
-    const int selB = static_cast<int>(selTo - start);
-    // A selected line break shows as one highlighted cell after the row's text.
-    const int highlightEnd =
-        (m_layout.rowEndsLine(row) && selectionStart() <= end && selectionEnd() >= end + 2)
-            ? cells + 1
-            : selB;
-
-    painter.setPen(palette().color(QPalette::Text));
+    painter.setPen(plain);
     drawCells(0, selA);
     drawCells(selB, cells);
-    if (selA < highlightEnd) {
-        painter.fillRect(QRectF(kMarginX + selA * m_cellWidth, y,
-                                (highlightEnd - selA) * m_cellWidth, m_rowHeight),
-                         palette().color(QPalette::Highlight));
-        painter.setPen(palette().color(QPalette::HighlightedText));
-        drawCells(selA, selB);
-    }
+    painter.setPen(highlighted);
+    drawCells(selA, selB);
 }

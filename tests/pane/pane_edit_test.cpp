@@ -45,13 +45,30 @@ TEST_F(PaneTest, ArrowsStepOverALineBreakWhole) {
     EXPECT_EQ(pane->selectedText(), "\r\nb");
 }
 
-TEST_F(PaneTest, TypingReplacesTheSelectionAndUnknownCharactersBecomeQuestionMarks) {
-    pane->setText("hello");
-    press(Qt::Key_Home, Qt::ControlModifier);
-    press(Qt::Key_End, Qt::ShiftModifier);
-    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("é€😀"));
-    QApplication::sendEvent(pane.get(), &typed);
-    EXPECT_EQ(pane->text(), "\xE9??"); // one byte per character, even outside the BMP
+std::array<char32_t, 256> latin1() {
+    std::array<char32_t, 256> codes{};
+    for (std::size_t b = 0; b < codes.size(); ++b)
+        codes[b] = static_cast<char32_t>(b);
+    return codes;
+}
+
+TEST_F(PaneTest, TypingReplacesTheSelectionWithTheBytesOfTheEncoding) {
+    const struct {
+        const char *name;
+        PaneEncoding encoding;
+        std::string expected;
+    } cases[] = {
+        {"UTF-8", PaneEncoding::utf8(), "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"Latin-1", PaneEncoding::singleByte(latin1()), "\xE9??"}, // what it lacks becomes "?"
+    };
+    for (const auto &c : cases) {
+        pane->setEncoding(c.encoding);
+        pane->setText("hello");
+        press(Qt::Key_Home, Qt::ControlModifier);
+        press(Qt::Key_End, Qt::ShiftModifier);
+        typeAtOnce("é€😀");
+        EXPECT_EQ(pane->text(), c.expected) << c.name;
+    }
 }
 
 TEST_F(PaneTest, CopyCutAndPasteKeepCrLfAndNormaliseWhatComesIn) {
@@ -84,7 +101,6 @@ TEST_F(PaneTest, MouseClickPlacesTheCaretAndDoubleClickSelectsAWord) {
                       QPoint(pane->width() - 30, rowHeight / 2));
     EXPECT_EQ(pane->caretPosition(), 10u) << "past the end of a row lands before its line break";
 }
-
 
 int caretRowOnScreen(const RxPane &pane) {
     const QRect caret = pane.inputMethodQuery(Qt::ImCursorRectangle).toRect();

@@ -3,7 +3,9 @@
 
 #include "rxpane.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@ class PaneTest : public testing::Test {
 protected:
     void SetUp() override {
         pane = std::make_unique<RxPane>();
+        pane->setEncoding(PaneEncoding::utf8()); // whatever the machine's locale
         QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         font.setPixelSize(14);
         pane->setFont(font);
@@ -24,7 +27,12 @@ protected:
         pane->setFocus();
     }
 
-    void type(const char *keys) { QTest::keyClicks(pane.get(), QString::fromLatin1(keys)); }
+    void type(const char *keys) { QTest::keyClicks(pane.get(), QString::fromUtf8(keys)); }
+    // Text that arrives as one key press, as a keyboard layout or a compose key gives it.
+    void typeAtOnce(const char *utf8) {
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(utf8));
+        QApplication::sendEvent(pane.get(), &typed);
+    }
     void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(pane.get(), key, mods);
     }
