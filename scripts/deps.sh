@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core fonts-liberation xvfb xauth xdotool xclip x11-utils
-          librsvg2-bin "$@")
+          libbenchmark-dev fonts-dejavu-core fonts-liberation fonts-noto-cjk locales-all xvfb
+          xauth xdotool xclip x11-utils librsvg2-bin "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,126 @@
+// The window in the user's own characters: under a locale's encoding the clock stamp, typed text,
+// the suggested file name and the transmit text are held and counted as its bytes. CTest runs
+// these once per locale below; under any other locale they skip.
+#include "fixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "appclock.h"
+#include "rxpane.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+
+namespace {
+
+struct LocaleCase {
+    const char *locale;
+    QString stampMarks; // the stamp shows at least one of these
+    bool utf8;          // otherwise Latin-1
+};
+
+const LocaleCase kCases[] = {
+    {"ja_JP.UTF-8", QString::fromUtf8("時分秒"), true},
+    {"ko_KR.UTF-8", QString::fromUtf8("시분초"), true},
+    {"ar_EG.UTF-8", QString::fromUtf8("٠١٢٣٤٥٦٧٨٩"), true}, // Arabic-Indic digits
+    {"de_DE.ISO-8859-1", QString(), false},
+};
+
+const LocaleCase *currentLocale() {
+    const char *all = std::getenv("LC_ALL");
+    for (const LocaleCase &c : kCases) {
+        if (all && std::strcmp(all, c.locale) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+std::string encoded(const QString &text, bool utf8) {
+    return (utf8 ? text.toUtf8() : text.toLatin1()).toStdString();
+}
+
+class LocaleTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        locale = currentLocale();
+        if (!locale)
+            GTEST_SKIP() << "runs under the locales of its CTest entries";
+        MainWindowTest::SetUp();
+        start();
+        SetAppClock(nullptr); // the locale's own date and time
+    }
+
+    void typeIntoPane(const QString &text) {
+        form->WINRx->setFocus();
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(form->WINRx, &typed);
+    }
+
+    const LocaleCase *locale = nullptr;
+};
+
+TEST_F(LocaleTest, TheStampShowsInTheLocaleCharactersAndCountsItsBytes) {
+    form->SelClock->setChecked(true);
+    receive("OK");
+    const std::string &bytes = form->WINRx->text();
+    const QString shown = form->WINRx->characters(0, bytes.size());
+    EXPECT_FALSE(shown.contains(QChar::ReplacementCharacter)) << shown.toStdString();
+    if (!locale->stampMarks.isEmpty()) {
+        EXPECT_TRUE(std::any_of(locale->stampMarks.begin(), locale->stampMarks.end(),
+                                [&](QChar mark) { return shown.contains(mark); }))
+            << shown.toStdString();
+        EXPECT_GT(bytes.size(), static_cast<std::size_t>(shown.size()));
+    }
+    EXPECT_EQ(bytes, encoded(shown, locale->utf8));
+    EXPECT_EQ(form->RxByteCnt->text(), QString::number(bytes.size()));
+    QAccessibleInterface *access = QAccessible::queryAccessibleInterface(form->WINRx);
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->text(QAccessible::Value), shown);
+}
+
+TEST_F(LocaleTest, ATypedCharacterIsSavedInTheLocaleEncoding) {
+    typeIntoPane(QString::fromUtf8("é"));
+    answers.push_back(QString::fromStdString(path("typed")));
+    click(form->BT_Save);
+    EXPECT_EQ(fileContent(path("typed.TXT")), locale->utf8 ? "\xC3\xA9" : "\xE9");
+}
+
+TEST_F(LocaleTest, TheSuggestedNameReachesTheFileSystemInTheLocaleCharacters) {
+    click(form->BT_Save); // cancelled: only the name it suggests is wanted
+    ASSERT_EQ(showings.size(), 1u);
+    const QString name = showings[0].fileName;
+    EXPECT_FALSE(name.contains(QChar::ReplacementCharacter)) << name.toStdString();
+    answers.push_back(QString::fromStdString(dir) + QLatin1Char('/') + name);
+    click(form->BT_Save);
+    // Qt names files in UTF-8 on every Unix, so a Latin-1 locale's names are UTF-8 too.
+    const std::string expected = name.toUtf8().toStdString();
+    std::vector<std::string> names;
+    if (DIR *folder = opendir(dir.c_str())) {
+        while (const dirent *entry = readdir(folder))
+            names.emplace_back(entry->d_name);
+        closedir(folder);
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end())
+        << testing::PrintToString(names);
+}
+
+TEST_F(LocaleTest, TextModeSendsTheTransmitPaneInTheLocaleEncoding) {
+    PseudoTerminal pty;
+    openOn(pty);
+    form->WINTx->setPlainText(QString::fromUtf8("é°\n€"));
+    click(form->BT_TX);
+    const std::string expected =
+        locale->utf8 ? "\xC3\xA9\xC2\xB0\r\n\xE2\x82\xAC" : "\xE9\xB0\r\n?"; // no € in Latin-1
+    EXPECT_EQ(pty.receive(expected.size() + 1), expected);
+    EXPECT_EQ(form->BT_TX->text(), QStringLiteral("Tx(%1)").arg(expected.size()));
+}
+
+} // namespace
