@@ -116,8 +116,19 @@ PaneChar PaneEncoding::at(std::string_view text, std::size_t pos) const {
 bool PaneEncoding::bytesAreCells(std::string_view text) const {
     if (!m_utf8)
         return m_allOneCell;
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Eight bytes at a time: every row of a received stream passes through here.
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    }
+    return true;
 }
 
 std::string PaneEncoding::encode(std::u32string_view text) const {

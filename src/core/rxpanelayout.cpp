@@ -158,6 +158,9 @@ std::size_t RxPaneLayout::charEnd(std::size_t pos) const {
 std::size_t RxPaneLayout::stopAtOrBefore(std::size_t pos) const {
     const std::size_t size = m_text.size();
     pos = std::min(pos, size);
+    // An ASCII byte is never inside a longer character, so most positions need no walk.
+    if ((pos == size || static_cast<unsigned char>(m_text[pos]) < 0x80) && isStop(pos))
+        return pos;
     // Row starts are character boundaries, so the walk starts at the row's; a row that opens
     // with marks hands the search to the row above.
     for (std::size_t row = rowAt(pos);; --row) {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <chrono>
@@ -48,6 +49,41 @@ INSTANTIATE_TEST_SUITE_P(Pane, RenderingTest,
                                            Rendering{true, false, true, "24 47 50 0D 0A 00 7F B5 "},
                                            Rendering{false, true, true, "$GP\r\n007FB5"},
                                            Rendering{false, false, true, "$GP\r\n   "}));
+
+TEST_F(MainWindowTest, AFloodWhileScrolledUpLeavesTheRowsAndTheSelectionWhereTheyAre) {
+    start();
+    PseudoTerminal pty;
+    openOn(pty);
+    RxPane &pane = *form->WINRx;
+    // Lone LFs, so that chunk boundaries cannot split a pair into two breaks.
+    std::string sent;
+    std::string shown;
+    for (int i = 0; i < 400; ++i) {
+        sent += "$GPRMC line " + std::to_string(i) + "\n";
+        shown += "$GPRMC line " + std::to_string(i) + "\r\n";
+    }
+    pty.send(sent);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.length() == shown.size(); }, 5000));
+    QTest::qWait(300); // the view's deferred refresh
+    pane.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    pane.setSelection(5, 12);
+
+    pty.send(sent);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.length() == 2 * shown.size(); }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(pane.firstVisibleRow(), 0u);
+    EXPECT_EQ(pane.selectedText(), shown.substr(5, 7));
+
+    pane.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    pty.send("end\n");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return pane.caretPosition() == 2 * shown.size() + 5 &&
+                   pane.firstVisibleRow() + static_cast<std::size_t>(pane.visibleRows()) ==
+                       pane.rowCount();
+        },
+        5000));
+}
 
 TEST_F(MainWindowTest, ALoneLineFeedCountsTwoAndClearRxBlanksTheCount) {
     start();

@@ -36,4 +36,24 @@ TEST_F(PaneTest, AHugeSingleLineRendersItsVisibleRowsAndSelection) {
     EXPECT_GT(pixelsOf(image, highlight, all), all.width() * all.height() / 4);
 }
 
+TEST_F(PaneTest, EachCharacterIsDrawnInItsOwnCells) {
+    // A wide character, a narrow one behind it, a byte that is no character; then nothing.
+    pane->setText("\xE6\x99\x82"
+                  "A\xFF");
+    pane->clearFocus(); // no caret in the picture
+    QImage image(pane->viewport()->size(), QImage::Format_RGB32);
+    pane->viewport()->render(&image);
+    const QColor money(192, 220, 192);
+    const auto ink = [&](QRect area) {
+        return area.width() * area.height() - pixelsOf(image, money, area);
+    };
+    const QRect wide = pane->characterRect(0);
+    EXPECT_GT(ink(wide.adjusted(wide.width() / 2, 0, 0, 0)), 0) << "its right cell";
+    EXPECT_GT(ink(pane->characterRect(3)), 0);
+    EXPECT_GT(ink(pane->characterRect(4)), 0) << "the replacement mark";
+    // A fallback font's glyph may overhang its cell by a pixel or two, never by a cell.
+    const QRect after = pane->characterRect(5);
+    EXPECT_EQ(ink(after.adjusted(after.width(), 0, 8 * after.width(), 0)), 0);
+}
+
 } // namespace
