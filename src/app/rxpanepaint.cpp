@@ -24,8 +24,12 @@ char32_t shownCode(char32_t code) {
 QString cellText(const RxPaneLayout &layout, std::size_t from, std::size_t to) {
     QString shown(static_cast<qsizetype>(to - from), Qt::Uninitialized);
     QChar *out = shown.data();
-    for (std::size_t pos = from; pos < to; ++pos)
-        *out++ = QChar(static_cast<char16_t>(shownCode(layout.charAt(pos).code)));
+    const bool ascii = layout.encoding().isUtf8(); // so each byte is its own code
+    for (std::size_t pos = from; pos < to; ++pos) {
+        const char32_t code =
+            ascii ? static_cast<unsigned char>(layout.text()[pos]) : layout.charAt(pos).code;
+        *out++ = QChar(static_cast<char16_t>(shownCode(code)));
+    }
     return shown;
 }
 

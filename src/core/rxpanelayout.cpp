@@ -8,17 +8,17 @@
 
 void appendWithCrLf(std::string &out, std::string_view piece) {
     out.reserve(out.size() + piece.size() + piece.size() / 8);
-    for (std::size_t i = 0; i < piece.size(); ++i) {
-        const char c = piece[i];
-        if (c == '\r') {
-            out += "\r\n";
-            if (i + 1 < piece.size() && piece[i + 1] == '\n')
-                ++i;
-        } else if (c == '\n') {
-            out += "\r\n";
-        } else {
-            out += c;
-        }
+    const std::size_t size = piece.size();
+    for (std::size_t i = 0; i < size;) {
+        // The runs between line breaks are copied whole: a hex stream has no break at all.
+        std::size_t end = i;
+        while (end < size && piece[end] != '\r' && piece[end] != '\n')
+            ++end;
+        out.append(piece.data() + i, end - i);
+        if (end == size)
+            return;
+        out += "\r\n";
+        i = end + (piece[end] == '\r' && end + 1 < size && piece[end + 1] == '\n' ? 2 : 1);
     }
 }
 
@@ -91,13 +91,15 @@ void RxPaneLayout::rewrapFrom(std::size_t row) {
     const std::size_t size = m_text.size();
     const char *text = m_text.data();
     std::size_t start = m_rowStarts.back();
+    // Received data is ASCII, so one scan of what is to be wrapped usually spares a check per row.
+    const bool cells = m_encoding.bytesAreCells(std::string_view(m_text).substr(start));
     for (;;) {
         // Every CR in the text opens a CR LF pair, so the next CR ends the line.
         const void *cr = std::memchr(text + start, '\r', size - start);
         const std::size_t lineEnd =
             cr ? static_cast<std::size_t>(static_cast<const char *>(cr) - text) : size;
-        for (std::size_t next = rowBreak(start, lineEnd); next != lineEnd;
-             next = rowBreak(start, lineEnd)) {
+        for (std::size_t next = rowBreak(start, lineEnd, cells); next != lineEnd;
+             next = rowBreak(start, lineEnd, cells)) {
             m_rowStarts.push_back(next);
             start = next;
         }
@@ -108,12 +110,15 @@ void RxPaneLayout::rewrapFrom(std::size_t row) {
     }
 }
 
-// Where the row that starts at start ends, or lineEnd when the rest of the line fits.
-std::size_t RxPaneLayout::rowBreak(std::size_t start, std::size_t lineEnd) const {
+// Where the row that starts at start ends, or lineEnd when the rest of the line fits; bytesAreCells
+// when every byte from start on is known to be a character of one cell.
+std::size_t RxPaneLayout::rowBreak(std::size_t start, std::size_t lineEnd,
+                                   bool bytesAreCells) const {
     const std::string_view text(m_text);
     const auto cells = static_cast<std::size_t>(m_columns);
     std::size_t cut = start; // the first character that does not fit
-    if (m_encoding.bytesAreCells(text.substr(start, std::min(lineEnd - start, cells + 1)))) {
+    if (bytesAreCells ||
+        m_encoding.bytesAreCells(text.substr(start, std::min(lineEnd - start, cells + 1)))) {
         if (lineEnd - start <= cells)
             return lineEnd;
         cut = start + cells;

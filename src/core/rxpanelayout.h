@@ -56,7 +56,8 @@ public:
 
 private:
     void rewrapFrom(std::size_t row);
-    [[nodiscard]] std::size_t rowBreak(std::size_t start, std::size_t lineEnd) const;
+    [[nodiscard]] std::size_t rowBreak(std::size_t start, std::size_t lineEnd,
+                                       bool bytesAreCells) const;
     [[nodiscard]] bool isStop(std::size_t boundary) const;
     [[nodiscard]] std::size_t charEnd(std::size_t pos) const;
 

@@ -1,0 +1,50 @@
+// RxPaneLayout over any bytes: rows start at caret stops, stepping right and left meets the same
+// stops, a hit lands on a stop, and appending in two pieces gives the rows of one.
+#include "check.h"
+#include "rxpanelayout.h"
+
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size) {
+    if (size < 2)
+        return 0;
+    const int columns = 1 + data[0] % 16;
+    const std::size_t split = data[1] % (size - 1);
+    const std::string_view text = AsText(data + 2, size - 2);
+
+    RxPaneLayout whole;
+    whole.setColumns(columns);
+    whole.assign(text);
+    RxPaneLayout pieces;
+    pieces.setColumns(columns);
+    pieces.append(text.substr(0, split));
+    pieces.append(text.substr(split));
+    RxPaneLayout fresh;
+    fresh.setColumns(columns);
+    fresh.assign(pieces.text());
+    for (std::size_t row = 0; row < fresh.rowCount(); ++row)
+        Require(row < pieces.rowCount() && pieces.rowStart(row) == fresh.rowStart(row),
+                "appends give the rows of a fresh wrap");
+    Require(pieces.rowCount() == fresh.rowCount(), "appends give as many rows as a fresh wrap");
+
+    const std::size_t length = whole.text().size();
+    std::vector<std::size_t> stops{0};
+    while (stops.back() < length) {
+        const std::size_t next = whole.nextStop(stops.back());
+        Require(next > stops.back(), "stepping right moves");
+        stops.push_back(next);
+    }
+    for (std::size_t i = stops.size() - 1; i > 0; --i)
+        Require(whole.previousStop(stops[i]) == stops[i - 1], "stepping left meets the same stops");
+    for (std::size_t pos = 0; pos <= length; ++pos)
+        Require(whole.stopAtOrBefore(pos) <= pos, "a snap never moves right");
+    for (std::size_t row = 0; row < whole.rowCount(); ++row) {
+        // One space may hang over the edge, and a character wider than a row has one of its own.
+        Require(whole.columnOf(row, whole.rowEnd(row)) <= columns + 1 ||
+                    whole.nextStop(whole.rowStart(row)) >= whole.rowEnd(row),
+                "a row fits its columns");
+        const std::size_t hit = whole.positionAtColumn(row, data[0] / 8.0);
+        Require(whole.stopAtOrBefore(hit) == hit, "a hit lands on a stop");
+    }
+    return 0;
+}
