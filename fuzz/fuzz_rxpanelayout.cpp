@@ -3,6 +3,7 @@
 #include "check.h"
 #include "rxpanelayout.h"
 
+#include <algorithm>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size) {
@@ -40,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
         Require(whole.stopAtOrBefore(pos) <= pos, "a snap never moves right");
     for (std::size_t row = 0; row < whole.rowCount(); ++row) {
         // One space may hang over the edge, and a character wider than a row has one of its own.
+        const std::size_t start = whole.rowStart(row);
+        const std::size_t first = std::min(whole.nextStop(start), whole.rowEnd(row));
         Require(whole.columnOf(row, whole.rowEnd(row)) <= columns + 1 ||
-                    whole.nextStop(whole.rowStart(row)) >= whole.rowEnd(row),
+                    whole.columnOf(row, first) > columns,
                 "a row fits its columns");
         const std::size_t hit = whole.positionAtColumn(row, data[0] / 8.0);
         Require(whole.stopAtOrBefore(hit) == hit, "a hit lands on a stop");

@@ -4,7 +4,7 @@
 Usage: scripts/charwidth.py > src/core/charwidth_table.h
 Zero width: combining and enclosing marks, format characters (the soft hyphen aside, which
 the pane shows as a hyphen) and the Hangul vowels and finals that join a leading consonant.
-Double width: East Asian Wide and Fullwidth.
+Double width: East Asian Wide and Fullwidth, and the unassigned ideograph blocks.
 """
 import sys
 import unicodedata
@@ -33,6 +33,11 @@ def zero(code):
 
 
 def wide(code):
+    # Unassigned code points are wide only where Unicode reserves them for ideographs; the
+    # module's own answer for them is not to be trusted.
+    if unicodedata.category(chr(code)) == "Cn":
+        return any(lo <= code <= hi for lo, hi in
+                   ((0x3400, 0x4DBF), (0x4E00, 0x9FFF), (0xF900, 0xFAFF), (0x20000, 0x3FFFD)))
     return unicodedata.east_asian_width(chr(code)) in ("W", "F")
 
 

@@ -139,8 +139,11 @@ std::size_t RxPaneLayout::rowBreak(std::size_t start, std::size_t lineEnd,
     // control does; a word longer than a row is cut at the edge. A space is never part of a
     // longer character, so the bytes can be searched as they are.
     for (std::size_t i = cut + 1; i > start; --i) {
-        if (text[i - 1] == ' ')
-            return i; // lineEnd when only the hanging space was left
+        if (text[i - 1] != ' ')
+            continue;
+        while (i < lineEnd && !isStop(i))
+            i += charAt(i).size; // marks on the space stay with it
+        return i;                // lineEnd when only the hanging space was left
     }
     return cut;
 }
@@ -215,7 +218,7 @@ std::size_t RxPaneLayout::positionAtColumn(std::size_t row, double column) const
     const std::size_t end = rowEnd(row);
     if (m_encoding.bytesAreCells(std::string_view(m_text).substr(start, end - start))) {
         const double nearest = std::clamp(std::floor(column + 0.5), 0.0, double(end - start));
-        return start + static_cast<std::size_t>(nearest);
+        return stopAtOrBefore(start + static_cast<std::size_t>(nearest));
     }
     std::size_t chosen = stopAtOrBefore(start);
     int chosenColumn = 0;

@@ -55,7 +55,8 @@ TEST(PaneEncoding, CellsOfNarrowWideAndZeroWidthCharacters) {
         {U'\u00E9', 1},     {U'\u0301', 0},     {U'\u200F', 0}, // a mark, the RTL mark
         {U'\u0627', 1},     {U'\u0660', 1},     {U'\u6642', 2},
         {U'\uAC00', 2},     {U'\u1161', 0},     {U'\uFF21', 2}, // Hangul, its vowel, fullwidth A
-        {U'\U0001F600', 2}, {U'\U00020000', 2},
+        {U'\U0001F600', 2}, {U'\U00020000', 2}, {U'\u05C8', 1}, // unassigned: narrow
+        {U'\u9FFF', 2},                                         // unassigned ideograph: wide
     };
     for (const auto &c : cases)
         EXPECT_EQ(CharCells(c.code), c.cells) << std::hex << static_cast<unsigned>(c.code);

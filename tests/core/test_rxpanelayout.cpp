@@ -149,6 +149,12 @@ TEST(RxPaneLayout, Utf8TextWrapsInCellsAndTheCaretStopsBetweenWholeCharacters) {
         {"CJK in one column", "\xE6\x99\x82\xE6\x99\x82", 1, {0, 3}, {0, 3, 6}},
         {"combining mark", "e\xCC\x81x", 2, {0}, {0, 3, 4}},
         {"mark after a full row", "abe\xCC\x81", 3, {0}, {0, 1, 2, 5}},
+        {"mark on the space at a wrap",
+         "ab \xCC\x81"
+         "cd",
+         2,
+         {0, 5},
+         {0, 1, 2, 5, 6, 7}},
         {"invalid byte",
          "a\xFF"
          "b",
