@@ -99,10 +99,26 @@ PaneEncoding PaneEncoding::singleByte(const std::array<char32_t, 256> &codes) {
     encoding.m_utf8 = false;
     encoding.m_codes = codes;
     for (std::size_t byte = 0; byte < codes.size(); ++byte) {
-        const int cells = codes[byte] == kNotAChar ? 1 : CharCells(codes[byte]);
+        const bool alone = codes[byte] == kNotAChar || codes[byte] == kLeadByte;
+        const int cells = alone ? 1 : CharCells(codes[byte]);
         encoding.m_cells[byte] = static_cast<std::uint8_t>(cells);
         encoding.m_allOneCell = encoding.m_allOneCell && cells == 1;
     }
+    return encoding;
+}
+
+PaneEncoding PaneEncoding::doubleByte(const std::array<char32_t, 256> &singles,
+                                      std::vector<char32_t> pairs) {
+    PaneEncoding encoding = singleByte(singles);
+    pairs.resize(256 * 256, kNotAChar);
+    auto pairOf = std::make_shared<std::unordered_map<char32_t, std::uint16_t>>();
+    for (std::size_t pair = 0; pair < pairs.size(); ++pair) {
+        if (pairs[pair] != kNotAChar)
+            pairOf->try_emplace(pairs[pair], static_cast<std::uint16_t>(pair));
+    }
+    encoding.m_pairs = std::move(pairs);
+    encoding.m_pairOf = std::move(pairOf);
+    encoding.m_allOneCell = false;
     return encoding;
 }
 
@@ -110,11 +126,18 @@ PaneChar PaneEncoding::at(std::string_view text, std::size_t pos) const {
     if (m_utf8)
         return decodeUtf8(text, pos);
     const auto byte = static_cast<unsigned char>(text[pos]);
-    return {1, m_cells[byte], m_codes[byte]};
+    if (m_codes[byte] != kLeadByte)
+        return {1, m_cells[byte], m_codes[byte]};
+    // A lead byte without a second byte that makes a character stands alone.
+    if (pos + 1 >= text.size())
+        return notAChar();
+    const auto trail = static_cast<unsigned char>(text[pos + 1]);
+    const char32_t code = m_pairs[byte * 256u + trail];
+    return code == kNotAChar ? notAChar() : PaneChar{2, CharCells(code), code};
 }
 
 bool PaneEncoding::bytesAreCells(std::string_view text) const {
-    if (!m_utf8)
+    if (!m_utf8 && m_pairs.empty())
         return m_allOneCell;
     // Eight bytes at a time: every row of a received stream passes through here.
     std::size_t i = 0;
@@ -141,8 +164,19 @@ std::string PaneEncoding::encode(std::u32string_view text) const {
             continue;
         }
         const auto *found = std::find(m_codes.begin(), m_codes.end(), code);
-        out +=
-            found == m_codes.end() ? '?' : static_cast<char>(std::distance(m_codes.begin(), found));
+        if (found != m_codes.end()) {
+            out += static_cast<char>(std::distance(m_codes.begin(), found));
+            continue;
+        }
+        if (m_pairOf) {
+            const auto pair = m_pairOf->find(code);
+            if (pair != m_pairOf->end()) {
+                out += static_cast<char>(pair->second >> 8);
+                out += static_cast<char>(pair->second & 0xFF);
+                continue;
+            }
+        }
+        out += '?';
     }
     return out;
 }

@@ -166,8 +166,10 @@ std::size_t RxPaneLayout::charEnd(std::size_t pos) const {
 std::size_t RxPaneLayout::stopAtOrBefore(std::size_t pos) const {
     const std::size_t size = m_text.size();
     pos = std::min(pos, size);
-    // An ASCII byte is never inside a longer character, so most positions need no walk.
-    if ((pos == size || static_cast<unsigned char>(m_text[pos]) < 0x80) && isStop(pos))
+    // Where an ASCII byte is never inside a longer character, most positions need no walk.
+    const bool alone = pos == size || (m_encoding.asciiStandsAlone() &&
+                                       static_cast<unsigned char>(m_text[pos]) < 0x80);
+    if (alone && isStop(pos))
         return pos;
     // Row starts are character boundaries, so the walk starts at the row's; a row that opens
     // with marks hands the search to the row above.

@@ -18,20 +18,30 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <optional>
 
 namespace {
+
+enum class Charset { Utf8, Latin1, EucKr };
 
 struct LocaleCase {
     const char *locale;
     QString stampMarks; // the stamp shows at least one of these
-    bool utf8;          // otherwise Latin-1
+    Charset charset;
+    std::string typedE; // "é" typed into the receive pane
+    std::string sent;   // the transmit pane's "é°", a line break and "시"
 };
 
 const LocaleCase kCases[] = {
-    {"ja_JP.UTF-8", QString::fromUtf8("時分秒"), true},
-    {"ko_KR.UTF-8", QString::fromUtf8("시분초"), true},
-    {"ar_EG.UTF-8", QString::fromUtf8("٠١٢٣٤٥٦٧٨٩"), true}, // Arabic-Indic digits
-    {"de_DE.ISO-8859-1", QString(), false},
+    {"ja_JP.UTF-8", QString::fromUtf8("時分秒"), Charset::Utf8, "\xC3\xA9",
+     "\xC3\xA9\xC2\xB0\r\n\xEC\x8B\x9C"},
+    {"ko_KR.UTF-8", QString::fromUtf8("시분초"), Charset::Utf8, "\xC3\xA9",
+     "\xC3\xA9\xC2\xB0\r\n\xEC\x8B\x9C"},
+    {"ar_EG.UTF-8", QString::fromUtf8("٠١٢٣٤٥٦٧٨٩"), Charset::Utf8,
+     "\xC3\xA9", // Arabic-Indic digits
+     "\xC3\xA9\xC2\xB0\r\n\xEC\x8B\x9C"},
+    {"de_DE.ISO-8859-1", QString(), Charset::Latin1, "\xE9", "\xE9\xB0\r\n?"},
+    {"ko_KR.EUC-KR", QString::fromUtf8("시"), Charset::EucKr, "?", "?\xA1\xC6\r\n\xBD\xC3"},
 };
 
 const LocaleCase *currentLocale() {
@@ -43,8 +53,11 @@ const LocaleCase *currentLocale() {
     return nullptr;
 }
 
-std::string encoded(const QString &text, bool utf8) {
-    return (utf8 ? text.toUtf8() : text.toLatin1()).toStdString();
+// What the locale's encoding makes of text, where Qt knows that encoding.
+std::optional<std::string> encoded(const QString &text, Charset charset) {
+    if (charset == Charset::EucKr)
+        return std::nullopt;
+    return (charset == Charset::Utf8 ? text.toUtf8() : text.toLatin1()).toStdString();
 }
 
 class LocaleTest : public MainWindowTest {
@@ -79,7 +92,10 @@ TEST_F(LocaleTest, TheStampShowsInTheLocaleCharactersAndCountsItsBytes) {
             << shown.toStdString();
         EXPECT_GT(bytes.size(), static_cast<std::size_t>(shown.size()));
     }
-    EXPECT_EQ(bytes, encoded(shown, locale->utf8));
+    if (const auto expected = encoded(shown, locale->charset))
+        EXPECT_EQ(bytes, *expected);
+    else
+        EXPECT_NE(bytes.find("\xBD\xC3"), std::string::npos) << "시 in EUC-KR";
     EXPECT_EQ(form->RxByteCnt->text(), QString::number(bytes.size()));
     QAccessibleInterface *access = QAccessible::queryAccessibleInterface(form->WINRx);
     ASSERT_NE(access, nullptr);
@@ -90,7 +106,7 @@ TEST_F(LocaleTest, ATypedCharacterIsSavedInTheLocaleEncoding) {
     typeIntoPane(QString::fromUtf8("é"));
     answers.push_back(QString::fromStdString(path("typed")));
     click(form->BT_Save);
-    EXPECT_EQ(fileContent(path("typed.TXT")), locale->utf8 ? "\xC3\xA9" : "\xE9");
+    EXPECT_EQ(fileContent(path("typed.TXT")), locale->typedE);
 }
 
 TEST_F(LocaleTest, TheSuggestedNameReachesTheFileSystemInTheLocaleCharacters) {
@@ -115,12 +131,10 @@ TEST_F(LocaleTest, TheSuggestedNameReachesTheFileSystemInTheLocaleCharacters) {
 TEST_F(LocaleTest, TextModeSendsTheTransmitPaneInTheLocaleEncoding) {
     PseudoTerminal pty;
     openOn(pty);
-    form->WINTx->setPlainText(QString::fromUtf8("é°\n€"));
+    form->WINTx->setPlainText(QString::fromUtf8("é°\n시"));
     click(form->BT_TX);
-    const std::string expected =
-        locale->utf8 ? "\xC3\xA9\xC2\xB0\r\n\xE2\x82\xAC" : "\xE9\xB0\r\n?"; // no € in Latin-1
-    EXPECT_EQ(pty.receive(expected.size() + 1), expected);
-    EXPECT_EQ(form->BT_TX->text(), QStringLiteral("Tx(%1)").arg(expected.size()));
+    EXPECT_EQ(pty.receive(locale->sent.size() + 1), locale->sent);
+    EXPECT_EQ(form->BT_TX->text(), QStringLiteral("Tx(%1)").arg(locale->sent.size()));
 }
 
 } // namespace

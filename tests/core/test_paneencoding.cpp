@@ -83,4 +83,36 @@ TEST(PaneEncoding, ASingleByteTableGivesEveryByteItsCharacter) {
     EXPECT_FALSE(PaneEncoding::utf8().bytesAreCells("a\xC3\xA9"));
 }
 
+// A small Shift_JIS-like code page: 0x83 opens pairs, one of whose second bytes is "\\".
+PaneEncoding doubleByteSample() {
+    std::array<char32_t, 256> singles = latin1();
+    for (std::size_t b = 0x80; b < 0x100; ++b)
+        singles[b] = kNotAChar;
+    singles[0xB1] = U'\uFF71'; // a halfwidth katakana, one cell
+    singles[0x83] = kLeadByte;
+    std::vector<char32_t> pairs(256 * 256, kNotAChar);
+    pairs[0x8340] = U'\u30A1';
+    pairs[0x835C] = U'\u30BD';
+    return PaneEncoding::doubleByte(singles, pairs);
+}
+
+TEST(PaneEncoding, ADoubleByteCodePageReadsPairsAndLoneBytes) {
+    const PaneEncoding sjis = doubleByteSample();
+    const std::string text = "\x83\x5C"
+                             "a\xB1\x83\x41\x83";
+    std::vector<std::pair<char32_t, int>> chars;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const PaneChar c = sjis.at(text, pos);
+        chars.emplace_back(c.code, c.cells);
+        pos += c.size;
+    }
+    const std::vector<std::pair<char32_t, int>> expected = {
+        {U'\u30BD', 2}, {U'a', 1}, {U'\uFF71', 1}, {kNotAChar, 1}, {U'A', 1}, {kNotAChar, 1}};
+    EXPECT_EQ(chars, expected); // a lead byte without a pair stands alone
+    EXPECT_EQ(sjis.encode(U"\u30BDa\uFF71\u00E9"), "\x83\x5C"
+                                                   "a\xB1?");
+    EXPECT_FALSE(sjis.asciiStandsAlone());
+    EXPECT_TRUE(PaneEncoding::utf8().asciiStandsAlone());
+}
+
 } // namespace

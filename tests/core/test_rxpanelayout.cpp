@@ -227,6 +227,29 @@ TEST(RxPaneLayout, CharacterOffsetsCountUtf16UnitsAndOneMarkPerBadByte) {
     EXPECT_EQ(layout.positionOfCharacter(2), 1u) << "inside a surrogate pair: its start";
 }
 
+TEST(RxPaneLayout, ADoubleByteCodePageKeepsItsPairsWhole) {
+    std::array<char32_t, 256> singles{};
+    for (std::size_t b = 0; b < 0x80; ++b)
+        singles[b] = static_cast<char32_t>(b);
+    for (std::size_t b = 0x80; b < 0x100; ++b)
+        singles[b] = kNotAChar;
+    singles[0x83] = kLeadByte;
+    std::vector<char32_t> pairs(256 * 256, kNotAChar);
+    pairs[0x835C] = U'\u30BD'; // its second byte is the ASCII "\\"
+    RxPaneLayout layout;
+    layout.setEncoding(PaneEncoding::doubleByte(singles, pairs));
+    layout.setColumns(3);
+    layout.assign("\x83\x5C\x83\x5C"
+                  "a");
+    EXPECT_EQ(rowStarts(layout), (std::vector<std::size_t>{0, 2}));
+    EXPECT_EQ(layout.stopAtOrBefore(1), 0u);
+    EXPECT_EQ(layout.stopAtOrBefore(3), 2u);
+    EXPECT_EQ(layout.nextStop(0), 2u);
+    EXPECT_EQ(layout.previousStop(4), 2u);
+    EXPECT_EQ(layout.columnOf(1, 5), 3);
+    EXPECT_EQ(layout.positionAtColumn(1, 0.8), 2u) << "a hit in a pair's left half";
+}
+
 TEST(RxPaneLayout, AnAppendThatCompletesACutCharacterRewrapsIt) {
     RxPaneLayout built;
     built.setColumns(3);
