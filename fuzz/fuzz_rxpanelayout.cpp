@@ -1,26 +1,52 @@
-// RxPaneLayout over any bytes: rows start at caret stops, stepping right and left meets the same
-// stops, a hit lands on a stop, and appending in two pieces gives the rows of one.
+// RxPaneLayout over any bytes, in UTF-8 or a double-byte code page: rows start at caret stops,
+// stepping right and left meets the same stops, a hit lands on a stop, and appending in two pieces
+// gives the rows of one.
 #include "check.h"
 #include "rxpanelayout.h"
 
 #include <algorithm>
 #include <vector>
 
+namespace {
+
+// A Shift_JIS-like code page whose second bytes include the ASCII range, as the real ones do.
+PaneEncoding doubleByte() {
+    std::array<char32_t, 256> singles{};
+    std::vector<char32_t> pairs(256 * 256, kNotAChar);
+    for (std::size_t b = 0; b < 256; ++b) {
+        singles[b] = b < 0x80 ? static_cast<char32_t>(b) : kNotAChar;
+        if (b >= 0x81 && b <= 0x9F) {
+            singles[b] = kLeadByte;
+            for (std::size_t trail = 0x40; trail < 0xFD; ++trail)
+                pairs[b * 256 + trail] = static_cast<char32_t>(0x4E00 + b * 256 + trail);
+        }
+    }
+    return PaneEncoding::doubleByte(singles, pairs);
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size) {
     if (size < 2)
         return 0;
     const int columns = 1 + data[0] % 16;
+    static const PaneEncoding kUtf8 = PaneEncoding::utf8();
+    static const PaneEncoding kDoubleByte = doubleByte();
+    const PaneEncoding &encoding = data[0] & 0x80 ? kDoubleByte : kUtf8;
     const std::size_t split = data[1] % (size - 1);
     const std::string_view text = AsText(data + 2, size - 2);
 
     RxPaneLayout whole;
+    whole.setEncoding(encoding);
     whole.setColumns(columns);
     whole.assign(text);
     RxPaneLayout pieces;
+    pieces.setEncoding(encoding);
     pieces.setColumns(columns);
     pieces.append(text.substr(0, split));
     pieces.append(text.substr(split));
     RxPaneLayout fresh;
+    fresh.setEncoding(encoding);
     fresh.setColumns(columns);
     fresh.assign(pieces.text());
     for (std::size_t row = 0; row < fresh.rowCount(); ++row)
