@@ -2,40 +2,24 @@
 #include "comm.h"
 
 #include "commimpl.h"
-#include "linesettings.h"
 #include "portlist.h"
 
-#include <fcntl.h>
-#include <sys/eventfd.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
 #include <system_error>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
-void releaseDevice(CommPort &port) {
-    // TIOCEXCL outlives our descriptor while anyone else holds the device open.
-    (void)ioctl(port.fd, TIOCNXCL);
-    ::close(port.fd);
-    port.fd = -1;
-    if (port.stopFd >= 0)
-        ::close(port.stopFd);
-    port.stopFd = -1;
-}
+// The driver's input and output queues, each.
+constexpr std::size_t kDriverQueueBytes = 4096;
 
 void signalStop(CommPort &port) {
     port.stopping = true;
-    const std::uint64_t one = 1;
-    (void)!::write(port.stopFd, &one, sizeof one);
+    port.device.signalStop();
     port.rx.stop();
     port.tx.stop();
 }
 
 [[noreturn]] void fail(CommPort &port, const char *message) {
-    if (port.fd >= 0)
-        releaseDevice(port);
+    port.device.close();
     throw ECommsError(message);
 }
 
@@ -63,7 +47,7 @@ void TComm::setBaudRate(std::uint32_t baud) {
         return;
     port.baud = baud;
     if (port.open)
-        ApplyLineSettings(port.fd, baud);
+        port.device.setSpeed(baud);
 }
 
 std::uint32_t TComm::BaudRate() const {
@@ -78,29 +62,16 @@ void TComm::OpenPort() {
     CommPort &port = *m_impl;
     if (port.open)
         throw ECommsError("This serial port already opened");
-    if (port.name.empty())
-        throw ECommsError("Error opening serial port");
-
-    const std::string device = DeviceForPortName(port.name);
-    port.fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (port.fd < 0)
+    CommDevice &device = port.device;
+    if (port.name.empty() || !device.open(DeviceForPortName(port.name)))
         fail(port, "Error opening serial port");
-    // TIOCEXCL does not stop root, so the lock is what keeps a second opener out.
-    if (flock(port.fd, LOCK_EX | LOCK_NB) != 0)
-        fail(port, "Error opening serial port");
-    if (!isatty(port.fd))
+    if (!device.isCharDevice())
         fail(port, "File handle is not a comm handle ");
-    (void)ioctl(port.fd, TIOCEXCL);
-
-    port.stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (port.stopFd < 0)
+    if (!device.setupQueues(kDriverQueueBytes))
+        fail(port, "Cannot setup comm buffer");
+    if (!device.createStopSignal())
         fail(port, "Unable to create event");
-
-    (void)tcflush(port.fd, TCIOFLUSH);
-    ApplyLineSettings(port.fd, port.baud);
-    // Pseudo-terminals have no modem lines and refuse this; that is fine.
-    const int lines = TIOCM_DTR | TIOCM_RTS;
-    (void)ioctl(port.fd, TIOCMBIS, &lines);
+    device.start(port.baud);
 
     port.stopping = false;
     port.rx.reset();
@@ -128,8 +99,8 @@ void TComm::ClosePort() {
     signalStop(port);
     port.reader.join();
     port.writer.join();
-    (void)tcflush(port.fd, TCIOFLUSH);
-    releaseDevice(port);
+    port.device.discard();
+    port.device.close();
     port.open = false;
 }
 

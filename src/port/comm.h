@@ -1,4 +1,4 @@
-// The serial port object: termios underneath, a reader and a writer thread while open.
+// The serial port object: the system's device underneath, a reader and a writer while open.
 #pragma once
 
 #include "exception.h"
@@ -31,8 +31,7 @@ public:
     TComm(const TComm &) = delete;
     TComm &operator=(const TComm &) = delete;
 
-    // Only stored; used by the next OpenPort. "COMn" is /dev/ttyS(n-1), a name starting
-    // with "/" is that path, any other name is /dev/NAME.
+    // Only stored; used by the next OpenPort, which opens DeviceForPortName of it.
     void setCommName(const std::string &name);
     [[nodiscard]] std::string CommName() const;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "comm.h"
+#include "commdevice.h"
 #include "rxqueue.h"
 #include "txqueue.h"
 
@@ -13,9 +14,8 @@ struct CommPort {
     std::uint32_t baud = 9600;
     bool open = false;
 
-    // Valid only while open; the threads read them, only open and close change them.
-    int fd = -1;
-    int stopFd = -1; // eventfd, readable from the moment the close begins
+    // Open and close change these; the threads use them while the port is open.
+    CommDevice device;
     std::atomic<bool> stopping{false};
 
     RxQueue rx{TComm::kReceiveQueueLimit};

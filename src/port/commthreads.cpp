@@ -3,13 +3,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <optional>
-#include <poll.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -21,46 +17,6 @@ constexpr auto kGap = std::chrono::milliseconds(30) + std::chrono::nanoseconds(1
 // Two notices are at least this far apart; a burst after a quiet spell is announced at once.
 constexpr auto kNoticeSpacing = std::chrono::milliseconds(5);
 
-timespec toTimespec(Clock::duration d) {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
-    return timespec{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-}
-
-// Waits for the device or the stop signal; a null timeout waits without limit.
-// Returns the device's events, 0 on time-out, -1 when stopped or poll failed.
-int waitFor(const CommPort &port, short events, const timespec *timeout) {
-    for (;;) {
-        pollfd fds[2] = {{port.fd, events, 0}, {port.stopFd, POLLIN, 0}};
-        const int n = ppoll(fds, 2, timeout, nullptr);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 || fds[1].revents != 0)
-            return -1;
-        return n == 0 ? 0 : fds[0].revents;
-    }
-}
-
-bool writeWhole(CommPort &port, const TxQueue::Block &block) {
-    std::size_t done = 0;
-    while (done < block.size()) {
-        if (port.stopping.load(std::memory_order_relaxed))
-            return false;
-        const ssize_t n = ::write(port.fd, block.data() + done, block.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0 || errno != EAGAIN)
-            return false;
-        const int events = waitFor(port, POLLOUT, nullptr);
-        if (events < 0 || (!(events & POLLOUT) && (events & (POLLERR | POLLHUP | POLLNVAL))))
-            return false;
-    }
-    return true;
-}
-
 // Builds chunks from the driver's bytes and hands them over. Notices are spaced: while a
 // stream flows, the receiver is woken at most every few ms and takes all waiting chunks at
 // once, instead of paying a wake-up per 2048 bytes.
@@ -70,30 +26,9 @@ public:
         : m_port(port), m_onWaiting(onWaiting) {}
 
     void run() {
-        // Best effort: without the privilege this fails, and the reader still never waits
-        // for the receiver, so only its reaction time under load suffers.
-        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -5);
-
-        bool mayRead = true; // false after a short read: the driver is empty, so wait first
+        CommDevice::raiseThreadPriority();
         bool receiving = true;
         while (receiving && !m_port.stopping.load(std::memory_order_relaxed)) {
-            if (mayRead) {
-                const std::size_t wanted = m_buffer.size() - m_length;
-                const ssize_t n = ::read(m_port.fd, m_buffer.data() + m_length, wanted);
-                if (n > 0) {
-                    m_length += static_cast<std::size_t>(n);
-                    m_lastByte = Clock::now();
-                    mayRead = static_cast<std::size_t>(n) == wanted;
-                    while (receiving && m_length >= kChunkMax)
-                        receiving = handOver(kChunkMax);
-                    continue;
-                }
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n == 0 || errno != EAGAIN)
-                    break; // the device is gone (0 or EIO): reception ends without a word
-            }
-
             const auto now = Clock::now();
             if (m_length > 0 && now >= m_lastByte + kGap) {
                 receiving = handOver(m_length);
@@ -103,12 +38,16 @@ public:
                 announce();
                 continue;
             }
-            const int events = waitFor(m_port, POLLIN, timeoutFrom(now));
-            if (events < 0)
-                break;
-            if (events != 0 && !(events & POLLIN))
-                break; // POLLHUP or POLLERR with nothing left to read
-            mayRead = events != 0;
+            const CommDevice::Read read = m_port.device.read(
+                m_buffer.data() + m_length, m_buffer.size() - m_length, timeoutFrom(now));
+            if (read.status == CommDevice::Status::Data) {
+                m_length += read.count;
+                m_lastByte = Clock::now();
+                while (receiving && m_length >= kChunkMax)
+                    receiving = handOver(kChunkMax);
+            } else if (read.status != CommDevice::Status::TimedOut) {
+                break; // stopped, or the device is gone: reception ends without a word
+            }
         }
         // Bytes already taken from the driver are not lost, whatever ended reception, and
         // the receiver hears of every chunk.
@@ -154,16 +93,15 @@ private:
     }
 
     // Until the chunk's gap ends or the held-back notice is due; without limit when neither.
-    const timespec *timeoutFrom(Clock::time_point now) {
+    std::optional<Clock::duration> timeoutFrom(Clock::time_point now) const {
         std::optional<Clock::time_point> until;
         if (m_length > 0)
             until = m_lastByte + kGap;
         if (m_noticeOwed && (!until || m_noticeDue < *until))
             until = m_noticeDue;
         if (!until)
-            return nullptr;
-        m_timeout = toTimespec(std::max(*until - now, Clock::duration::zero()));
-        return &m_timeout;
+            return std::nullopt;
+        return *until - now;
     }
 
     CommPort &m_port;
@@ -176,7 +114,6 @@ private:
     bool m_noticeOwed = false;
     Clock::time_point m_noticeDue;
     Clock::time_point m_lastNotice; // the clock's epoch: the first notice is never held back
-    timespec m_timeout{};
 };
 
 } // namespace
@@ -194,7 +131,7 @@ void ReadLoop(CommPort &port, const std::function<void()> &onWaiting) {
 void WriteLoop(CommPort &port) {
     TxQueue::Block block;
     while (port.tx.take(block)) {
-        const bool written = writeWhole(port, block);
+        const bool written = port.device.write(block.data(), block.size());
         port.tx.release(block.size());
         if (!written) {
             // On close this is a no-op; after a refused write it ends transmission.

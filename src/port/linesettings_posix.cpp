@@ -1,5 +1,5 @@
 // The termios side of the line: speed constants and the one block of line settings we use.
-#include "linesettings.h"
+#include "linesettings_posix.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-// The system's serial ports and the device behind a port name.
+// The system's serial ports from sysfs, and the device behind a port name on POSIX.
 #include "portlist.h"
 
 #include <algorithm>
@@ -52,6 +52,8 @@ bool isPlaceholder(const fs::path &tty) {
 }
 
 } // namespace
+
+const char *const kSystemPortSource = "/sys/class/tty";
 
 std::vector<std::string> SystemSerialPorts(const std::string &sysfsRoot) {
     std::vector<std::string> ports;

@@ -1,0 +1,171 @@
+// The port's device on POSIX: a terminal device opened non-blocking, and an eventfd to stop.
+#include "commdevice.h"
+
+#include "linesettings_posix.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+struct CommDevice::Native {
+    int fd = -1;
+    int stopFd = -1; // readable from the moment the close begins
+    std::atomic<bool> stopped{false};
+    // False after a short read: the driver is empty, so the next read waits first.
+    bool mayRead = true;
+    timespec timeout{};
+};
+
+namespace {
+
+timespec toTimespec(CommDevice::Clock::duration d) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
+    return timespec{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+}
+
+// Waits for the device or the stop signal; a null timeout waits without limit.
+// Returns the device's events, 0 on time-out, -1 when stopped or poll failed.
+int waitFor(int fd, int stopFd, short events, const timespec *timeout) {
+    for (;;) {
+        pollfd fds[2] = {{fd, events, 0}, {stopFd, POLLIN, 0}};
+        const int n = ppoll(fds, 2, timeout, nullptr);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || fds[1].revents != 0)
+            return -1;
+        return n == 0 ? 0 : fds[0].revents;
+    }
+}
+
+} // namespace
+
+CommDevice::CommDevice() : m_native(std::make_unique<Native>()) {}
+
+CommDevice::~CommDevice() {
+    close();
+}
+
+bool CommDevice::open(const std::string &device) {
+    Native &d = *m_native;
+    d.stopped = false;
+    d.mayRead = true;
+    d.fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    // TIOCEXCL does not stop root, so the lock is what keeps a second opener out.
+    return d.fd >= 0 && flock(d.fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+bool CommDevice::isCharDevice() const {
+    return isatty(m_native->fd) != 0;
+}
+
+bool CommDevice::setupQueues(std::size_t) {
+    return true; // a terminal's queues have the kernel's fixed size
+}
+
+bool CommDevice::createStopSignal() {
+    Native &d = *m_native;
+    d.stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    return d.stopFd >= 0;
+}
+
+void CommDevice::start(std::uint32_t baud) {
+    Native &d = *m_native;
+    (void)ioctl(d.fd, TIOCEXCL);
+    discard();
+    ApplyLineSettings(d.fd, baud);
+    // Pseudo-terminals have no modem lines and refuse this; that is fine.
+    const int lines = TIOCM_DTR | TIOCM_RTS;
+    (void)ioctl(d.fd, TIOCMBIS, &lines);
+}
+
+void CommDevice::setSpeed(std::uint32_t baud) {
+    ApplyLineSettings(m_native->fd, baud);
+}
+
+void CommDevice::signalStop() {
+    Native &d = *m_native;
+    d.stopped = true;
+    const std::uint64_t one = 1;
+    (void)!::write(d.stopFd, &one, sizeof one);
+}
+
+void CommDevice::discard() {
+    (void)tcflush(m_native->fd, TCIOFLUSH);
+}
+
+void CommDevice::close() {
+    Native &d = *m_native;
+    if (d.fd >= 0) {
+        // TIOCEXCL outlives our descriptor while anyone else holds the device open.
+        (void)ioctl(d.fd, TIOCNXCL);
+        ::close(d.fd);
+    }
+    d.fd = -1;
+    if (d.stopFd >= 0)
+        ::close(d.stopFd);
+    d.stopFd = -1;
+}
+
+CommDevice::Read CommDevice::read(std::uint8_t *buffer, std::size_t size,
+                                  std::optional<Clock::duration> timeout) {
+    Native &d = *m_native;
+    for (;;) {
+        if (d.mayRead) {
+            const ssize_t n = ::read(d.fd, buffer, size);
+            if (n > 0) {
+                d.mayRead = static_cast<std::size_t>(n) == size;
+                return {Status::Data, static_cast<std::size_t>(n)};
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0 || errno != EAGAIN)
+                return {Status::Gone, 0}; // 0 or EIO: the device is gone
+            d.mayRead = false;
+        }
+        if (timeout)
+            d.timeout = toTimespec(std::max(*timeout, Clock::duration::zero()));
+        const int events = waitFor(d.fd, d.stopFd, POLLIN, timeout ? &d.timeout : nullptr);
+        if (events < 0)
+            return {Status::Stopped, 0};
+        if (events == 0)
+            return {Status::TimedOut, 0};
+        if (!(events & POLLIN))
+            return {Status::Gone, 0}; // POLLHUP or POLLERR with nothing left to read
+        d.mayRead = true;
+    }
+}
+
+bool CommDevice::write(const std::uint8_t *data, std::size_t size) {
+    Native &d = *m_native;
+    std::size_t done = 0;
+    while (done < size) {
+        if (d.stopped.load(std::memory_order_relaxed))
+            return false;
+        const ssize_t n = ::write(d.fd, data + done, size - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || errno != EAGAIN)
+            return false;
+        const int events = waitFor(d.fd, d.stopFd, POLLOUT, nullptr);
+        if (events < 0 || (!(events & POLLOUT) && (events & (POLLERR | POLLHUP | POLLNVAL))))
+            return false;
+    }
+    return true;
+}
+
+void CommDevice::raiseThreadPriority() {
+    // Without the privilege this fails, and the reader still never waits for the receiver,
+    // so only its reaction time under load suffers.
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -5);
+}

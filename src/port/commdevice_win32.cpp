@@ -1,0 +1,223 @@
+// The port's device on Win32: an overlapped comm handle, and an event to stop.
+#include "commdevice.h"
+
+#include "widetext_win32.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <windows.h>
+
+struct CommDevice::Native {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    HANDLE stop = nullptr; // manual reset: set from the moment the close begins
+    // A read stays pending across the reader's time-outs, so it fills a buffer of its own;
+    // what the reader had no room for yet is held for its next call.
+    OVERLAPPED reading{};
+    bool readPending = false;
+    std::array<std::uint8_t, 4096> readBuffer{};
+    std::size_t held = 0;
+    std::size_t heldFrom = 0;
+    OVERLAPPED writing{};
+};
+
+namespace {
+
+// Short, so a read completes soon after the line falls quiet and the shared 30 ms rule, not
+// the driver, decides where a chunk ends.
+constexpr DWORD kReadIntervalMs = 1;
+
+void closeEvent(HANDLE &event) {
+    if (event)
+        CloseHandle(event);
+    event = nullptr;
+}
+
+// Starts an overlapped operation afresh on its own event.
+OVERLAPPED &rearm(OVERLAPPED &operation) {
+    HANDLE event = operation.hEvent;
+    operation = OVERLAPPED{};
+    operation.hEvent = event;
+    ResetEvent(event);
+    return operation;
+}
+
+DWORD waitMs(std::optional<CommDevice::Clock::duration> timeout) {
+    if (!timeout)
+        return INFINITE;
+    // Rounded up: a wait that ends before the deadline would only spin until it.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*timeout).count();
+    return static_cast<DWORD>(std::clamp<long long>(ms, 0, INFINITE - 1));
+}
+
+void applyLineSettings(HANDLE handle, std::uint32_t baud) {
+    // Windows refuses a speed of 0 on its own; Wine would hang the line up with it.
+    if (baud == 0)
+        return;
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    if (!GetCommState(handle, &dcb))
+        return;
+    dcb.BaudRate = baud;
+    dcb.fBinary = TRUE;
+    dcb.fParity = FALSE;
+    dcb.fOutxCtsFlow = FALSE;
+    dcb.fOutxDsrFlow = FALSE;
+    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb.fDsrSensitivity = FALSE;
+    dcb.fTXContinueOnXoff = FALSE;
+    dcb.fOutX = FALSE;
+    dcb.fInX = FALSE;
+    dcb.fErrorChar = FALSE;
+    dcb.fNull = FALSE;
+    dcb.fRtsControl = RTS_CONTROL_ENABLE;
+    dcb.fAbortOnError = FALSE; // line errors must not stop reception
+    dcb.XonLim = 500;
+    dcb.XoffLim = 500;
+    dcb.ByteSize = 8;
+    dcb.Parity = NOPARITY;
+    dcb.StopBits = ONESTOPBIT;
+    dcb.XonChar = 0x11;
+    dcb.XoffChar = 0x13;
+    dcb.ErrorChar = 0;
+    // A refusal leaves the device as it was, which is what the port promises.
+    (void)SetCommState(handle, &dcb);
+}
+
+} // namespace
+
+CommDevice::CommDevice() : m_native(std::make_unique<Native>()) {}
+
+CommDevice::~CommDevice() {
+    close();
+}
+
+bool CommDevice::open(const std::string &device) {
+    Native &d = *m_native;
+    d.held = 0;
+    d.handle = CreateFileW(WideText(device, CP_ACP).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    return d.handle != INVALID_HANDLE_VALUE;
+}
+
+bool CommDevice::isCharDevice() const {
+    return GetFileType(m_native->handle) == FILE_TYPE_CHAR;
+}
+
+bool CommDevice::setupQueues(std::size_t bytes) {
+    return SetupComm(m_native->handle, static_cast<DWORD>(bytes), static_cast<DWORD>(bytes));
+}
+
+bool CommDevice::createStopSignal() {
+    Native &d = *m_native;
+    d.stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    d.reading.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    d.writing.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    return d.stop && d.reading.hEvent && d.writing.hEvent;
+}
+
+void CommDevice::start(std::uint32_t baud) {
+    HANDLE handle = m_native->handle;
+    discard();
+    COMMTIMEOUTS timeouts{kReadIntervalMs, 0, 0, 0, 0};
+    (void)SetCommTimeouts(handle, &timeouts);
+    applyLineSettings(handle, baud);
+    DWORD errors = 0;
+    (void)ClearCommError(handle, &errors, nullptr);
+}
+
+void CommDevice::setSpeed(std::uint32_t baud) {
+    applyLineSettings(m_native->handle, baud);
+}
+
+void CommDevice::signalStop() {
+    SetEvent(m_native->stop);
+}
+
+void CommDevice::discard() {
+    (void)PurgeComm(m_native->handle,
+                    PURGE_RXABORT | PURGE_RXCLEAR | PURGE_TXABORT | PURGE_TXCLEAR);
+}
+
+void CommDevice::close() {
+    Native &d = *m_native;
+    if (d.handle != INVALID_HANDLE_VALUE) {
+        // The reader may have left its read pending when it stopped; the buffer must not be
+        // written into once the handle is gone.
+        if (d.readPending) {
+            CancelIoEx(d.handle, &d.reading);
+            DWORD ignored = 0;
+            (void)GetOverlappedResult(d.handle, &d.reading, &ignored, TRUE);
+            d.readPending = false;
+        }
+        CloseHandle(d.handle);
+    }
+    d.handle = INVALID_HANDLE_VALUE;
+    closeEvent(d.stop);
+    closeEvent(d.reading.hEvent);
+    closeEvent(d.writing.hEvent);
+    d.held = 0;
+}
+
+CommDevice::Read CommDevice::read(std::uint8_t *buffer, std::size_t size,
+                                  std::optional<Clock::duration> timeout) {
+    Native &d = *m_native;
+    if (d.held == 0) {
+        if (!d.readPending) {
+            const DWORD request = static_cast<DWORD>(std::min(size, d.readBuffer.size()));
+            if (!ReadFile(d.handle, d.readBuffer.data(), request, nullptr, &rearm(d.reading)) &&
+                GetLastError() != ERROR_IO_PENDING)
+                return {Status::Gone, 0};
+            d.readPending = true;
+        }
+        HANDLE events[2] = {d.reading.hEvent, d.stop};
+        const DWORD woken = WaitForMultipleObjects(2, events, FALSE, waitMs(timeout));
+        if (woken == WAIT_TIMEOUT)
+            return {Status::TimedOut, 0};
+        const bool stopped = woken != WAIT_OBJECT_0;
+        if (stopped)
+            CancelIoEx(d.handle, &d.reading);
+        DWORD count = 0;
+        const bool completed = GetOverlappedResult(d.handle, &d.reading, &count, TRUE);
+        d.readPending = false;
+        // Bytes the driver had already placed before a stop are not lost.
+        d.held = count;
+        d.heldFrom = 0;
+        if (count == 0)
+            return {stopped ? Status::Stopped : Status::Gone, 0};
+        if (!completed && !stopped)
+            return {Status::Gone, 0};
+    }
+    const std::size_t count = std::min(size, d.held);
+    std::memcpy(buffer, d.readBuffer.data() + d.heldFrom, count);
+    d.heldFrom += count;
+    d.held -= count;
+    return {Status::Data, count};
+}
+
+bool CommDevice::write(const std::uint8_t *data, std::size_t size) {
+    Native &d = *m_native;
+    std::size_t done = 0;
+    while (done < size) {
+        if (WaitForSingleObject(d.stop, 0) == WAIT_OBJECT_0)
+            return false;
+        const DWORD request = static_cast<DWORD>(std::min<std::size_t>(size - done, MAXDWORD));
+        if (!WriteFile(d.handle, data + done, request, nullptr, &rearm(d.writing)) &&
+            GetLastError() != ERROR_IO_PENDING)
+            return false;
+        HANDLE events[2] = {d.writing.hEvent, d.stop};
+        const DWORD woken = WaitForMultipleObjects(2, events, FALSE, INFINITE);
+        if (woken != WAIT_OBJECT_0)
+            CancelIoEx(d.handle, &d.writing);
+        DWORD count = 0;
+        const bool completed = GetOverlappedResult(d.handle, &d.writing, &count, TRUE);
+        if (woken != WAIT_OBJECT_0 || !completed || count == 0)
+            return false;
+        done += count;
+    }
+    return true;
+}
+
+void CommDevice::raiseThreadPriority() {
+    (void)SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
+}
