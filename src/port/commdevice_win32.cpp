@@ -179,13 +179,18 @@ CommDevice::Read CommDevice::read(std::uint8_t *buffer, std::size_t size,
             CancelIoEx(d.handle, &d.reading);
         DWORD count = 0;
         const bool completed = GetOverlappedResult(d.handle, &d.reading, &count, TRUE);
+        const DWORD error = completed ? ERROR_SUCCESS : GetLastError();
         d.readPending = false;
         // Bytes the driver had already placed before a stop are not lost.
         d.held = count;
         d.heldFrom = 0;
-        if (count == 0)
-            return {stopped ? Status::Stopped : Status::Gone, 0};
-        if (!completed && !stopped)
+        if (count == 0 && stopped)
+            return {Status::Stopped, 0};
+        // Wine ends a pending read with a time-out when other I/O on the handle completes;
+        // the bytes stay in the driver for the next read.
+        if (count == 0 && error == ERROR_TIMEOUT)
+            return {Status::TimedOut, 0};
+        if (count == 0 || (!completed && !stopped))
             return {Status::Gone, 0};
     }
     const std::size_t count = std::min(size, d.held);

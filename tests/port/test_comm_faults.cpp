@@ -1,34 +1,27 @@
 // A device that vanishes while open: silence, refused writes, and recovery by Close and Open.
+#include "adapter.h"
 #include "bytes.h"
 #include "comm.h"
 #include "pty.h"
 #include "receiver.h"
-#include "tempdir.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <memory>
 #include <stdexcept>
 #include <thread>
 
 using namespace std::chrono_literals;
 
 TEST(FaultTest, VanishedDeviceEndsBothDirectionsSilentlyAndCloseOpenRecovers) {
-    // The port name stays the same across the swap, as a replugged adapter's does.
-    TempDir dir;
-    const auto link = dir.path() / "tracker";
-    auto pty = std::make_unique<PseudoTerminal>();
-    std::filesystem::create_symlink(pty->slavePath(), link);
-
+    Adapter adapter;
     TComm port;
     Receiver receiver(port);
-    port.setCommName(link.string());
+    port.setCommName(adapter.portName());
     port.OpenPort();
     const Bytes before = pattern(16);
-    pty->send(before);
+    adapter.line().send(before);
     ASSERT_TRUE(receiver.waitForBytes(before.size()));
 
-    pty->closeMaster(); // the adapter is pulled out
+    adapter.unplug();
     const Bytes block = pattern(1000);
     bool refused = false;
     for (int i = 0; i < 200 && !refused; ++i) {
@@ -41,17 +34,14 @@ TEST(FaultTest, VanishedDeviceEndsBothDirectionsSilentlyAndCloseOpenRecovers) {
     EXPECT_FALSE(receiver.waitForNotice(100ms));
     EXPECT_EQ(port.DeliverReceivedData(), 0u);
 
-    // The adapter is back under the same name.
-    pty = std::make_unique<PseudoTerminal>();
-    std::filesystem::remove(link);
-    std::filesystem::create_symlink(pty->slavePath(), link);
+    adapter.replug();
     port.ClosePort();
     port.OpenPort();
     const Bytes after = pattern(24, 5);
-    pty->send(after);
+    adapter.line().send(after);
     ASSERT_TRUE(receiver.waitForBytes(before.size() + after.size()));
     EXPECT_TRUE(port.WritePortData(bytesOf(block), static_cast<std::uint16_t>(block.size())));
-    EXPECT_EQ(pty->receive(block.size()), block);
+    EXPECT_EQ(adapter.line().receive(block.size()), block);
     port.ClosePort();
 }
 

@@ -1,86 +1,11 @@
-// Opening and closing: the failure messages in their order, exclusivity and the line settings.
+// Opening and closing on every platform: a second open, and an object destroyed while open.
 #include "bytes.h"
 #include "comm.h"
+#include "openfailure.h"
 #include "pty.h"
 #include "receiver.h"
-#include "tempdir.h"
 
-#include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-namespace {
-
-std::string openFailure(TComm &port) {
-    try {
-        port.OpenPort();
-    } catch (const ECommsError &e) {
-        return e.what();
-    }
-    return "opened";
-}
-
-speed_t outputSpeed(const PseudoTerminal &pty) {
-    const termios tio = pty.lineSettings();
-    return cfgetospeed(&tio);
-}
-
-} // namespace
-
-TEST(OpenTest, FailuresLeaveThePortClosedAndReusable) {
-    TempDir dir;
-    const std::string plainFile = (dir.path() / "not-a-tty").string();
-    std::ofstream(plainFile) << "x";
-    struct Case {
-        std::string name;
-        std::string message;
-    };
-    const Case cases[] = {
-        {"", "Error opening serial port"},
-        {(dir.path() / "no-such-port").string(), "Error opening serial port"},
-        {"kestrum-no-such-port", "Error opening serial port"},
-        {plainFile, "File handle is not a comm handle "},
-    };
-    PseudoTerminal pty;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        TComm port;
-        port.setCommName(c.name);
-        EXPECT_EQ(openFailure(port), c.message);
-        EXPECT_FALSE(port.isOpen());
-        // Nothing of the failed attempt lingers: the next open on a real port works.
-        port.setCommName(pty.slavePath());
-        EXPECT_EQ(openFailure(port), "opened");
-    }
-    // Not even a lock on the plain file was left behind.
-    const int fd = ::open(plainFile.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-    ::close(fd);
-}
-
-TEST(OpenTest, PortHeldByAnotherProgramIsRefused) {
-    PseudoTerminal pty;
-    TComm first, second;
-    first.setCommName(pty.slavePath());
-    second.setCommName(pty.slavePath());
-    first.OpenPort();
-    EXPECT_EQ(openFailure(second), "Error opening serial port");
-    first.ClosePort();
-    EXPECT_EQ(openFailure(second), "opened");
-    second.ClosePort();
-
-    // Another program's plain lock counts the same, root or not.
-    const int other = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
-    EXPECT_EQ(openFailure(first), "Error opening serial port");
-    EXPECT_FALSE(first.isOpen());
-    ::close(other);
-    EXPECT_EQ(openFailure(first), "opened");
-}
 
 TEST(OpenTest, OpenTwiceIsRefusedAndTheOpenPortCarriesOn) {
     PseudoTerminal pty, other;
@@ -97,75 +22,6 @@ TEST(OpenTest, OpenTwiceIsRefusedAndTheOpenPortCarriesOn) {
     pty.send(sent);
     ASSERT_TRUE(receiver.waitForBytes(sent.size()));
     EXPECT_EQ(receiver.bytes(), sent);
-    port.ClosePort();
-}
-
-TEST(OpenTest, OpenSetsRaw8N1WithoutFlowControlAtTheStoredSpeed) {
-    PseudoTerminal pty;
-    termios cooked = pty.lineSettings();
-    cooked.c_lflag |= ICANON | ECHO | ISIG;
-    cooked.c_iflag |= IXON | IXOFF | ICRNL | INPCK;
-    cooked.c_oflag |= OPOST;
-    cooked.c_cflag = (cooked.c_cflag & ~CSIZE) | CS7 | PARENB | CSTOPB | CRTSCTS;
-    cfsetospeed(&cooked, B1200);
-    cfsetispeed(&cooked, B1200);
-    pty.setLineSettings(cooked);
-
-    TComm port;
-    EXPECT_EQ(port.BaudRate(), 9600u);
-    port.setCommName(pty.slavePath());
-    port.OpenPort();
-    const termios tio = pty.lineSettings();
-    EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B9600));
-    EXPECT_EQ(cfgetispeed(&tio), static_cast<speed_t>(B9600));
-    EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
-    EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
-    EXPECT_EQ(tio.c_cflag & (CLOCAL | CREAD), static_cast<tcflag_t>(CLOCAL | CREAD));
-    EXPECT_EQ(tio.c_iflag & (IXON | IXOFF | ICRNL | INPCK | ISTRIP), 0u);
-    EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
-    EXPECT_EQ(tio.c_oflag & OPOST, 0u);
-    port.ClosePort();
-}
-
-TEST(OpenTest, SpeedChangesApplyAtOnceWhileOpenAndAreOnlyStoredWhileClosed) {
-    PseudoTerminal pty;
-    TComm port;
-    Receiver receiver(port);
-    port.setCommName(pty.slavePath());
-    port.setBaudRate(9600);
-    port.OpenPort();
-
-    // A block still queued (nobody reads the master yet) must survive the change.
-    const Bytes queued = pattern(65535);
-    ASSERT_TRUE(port.WritePortData(bytesOf(queued), static_cast<std::uint16_t>(queued.size())));
-    port.setBaudRate(38400);
-    termios tio = pty.lineSettings();
-    EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B38400));
-    EXPECT_EQ(pty.receive(queued.size()), queued);
-    const Bytes sent = pattern(9);
-    pty.send(sent);
-    ASSERT_TRUE(receiver.waitForBytes(sent.size()));
-
-    // The same value does nothing: a change behind the port's back stays.
-    cfsetospeed(&tio, B1200);
-    cfsetispeed(&tio, B1200);
-    pty.setLineSettings(tio);
-    port.setBaudRate(38400);
-    EXPECT_EQ(outputSpeed(pty), static_cast<speed_t>(B1200));
-
-    // Speeds the line cannot take are ignored without a word; the line keeps its speed.
-    for (std::uint32_t refused : {0u, 12345u}) {
-        port.setBaudRate(refused);
-        EXPECT_EQ(port.BaudRate(), refused);
-        EXPECT_EQ(outputSpeed(pty), static_cast<speed_t>(B1200));
-        EXPECT_TRUE(port.isOpen());
-    }
-
-    port.ClosePort();
-    port.setBaudRate(115200);
-    EXPECT_EQ(outputSpeed(pty), static_cast<speed_t>(B1200));
-    port.OpenPort();
-    EXPECT_EQ(outputSpeed(pty), static_cast<speed_t>(B115200));
     port.ClosePort();
 }
 

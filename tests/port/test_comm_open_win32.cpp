@@ -1,0 +1,152 @@
+// Opening on Windows: the failure messages in their order, exclusivity, COM10 and above, and the
+// line settings the DCB gives the pty behind the COM port.
+#include "bytes.h"
+#include "comm.h"
+#include "openfailure.h"
+#include "portlist.h"
+#include "pty.h"
+#include "receiver.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+namespace {
+
+// The Wine test runner maps this one onto a path that never exists.
+const std::string kPortOnNothing = "COM9";
+
+// Whether the system itself keeps a second opener off a serial device, as Windows does.
+bool systemRefusesSecondOpen(const std::string &port) {
+    const std::wstring device = L"\\\\.\\" + std::wstring(port.begin(), port.end());
+    HANDLE second = CreateFileW(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    if (second == INVALID_HANDLE_VALUE)
+        return true;
+    CloseHandle(second);
+    return false;
+}
+
+} // namespace
+
+TEST(OpenTest, FailuresLeaveThePortClosedAndReusable) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "Error opening serial port"},
+        {"KESTRUM-NO-SUCH-PORT", "Error opening serial port"},
+        {kPortOnNothing, "File handle is not a comm handle "},
+    };
+    PseudoTerminal pty;
+    for (const auto &[name, message] : cases) {
+        SCOPED_TRACE(name);
+        TComm port;
+        port.setCommName(name);
+        EXPECT_EQ(openFailure(port), message);
+        EXPECT_FALSE(port.isOpen());
+        port.setCommName(pty.slavePath());
+        EXPECT_EQ(openFailure(port), "opened");
+    }
+}
+
+TEST(OpenTest, PortHeldByAnotherProgramIsRefused) {
+    PseudoTerminal pty;
+    TComm first, second;
+    first.setCommName(pty.slavePath());
+    second.setCommName(pty.slavePath());
+    first.OpenPort();
+    if (!systemRefusesSecondOpen(pty.slavePath()))
+        GTEST_SKIP() << "this system lets a second handle onto an open serial device (Wine "
+                        "does; Windows refuses it), so exclusivity cannot be checked here";
+    EXPECT_EQ(openFailure(second), "Error opening serial port");
+    first.ClosePort();
+    EXPECT_EQ(openFailure(second), "opened");
+}
+
+TEST(OpenTest, PortsTenAndAboveOpenAndCarryBytesBothWays) {
+    EXPECT_EQ(DeviceForPortName("COM12"), "\\\\.\\COM12");
+    PseudoTerminal pty("COM12");
+    TComm port;
+    Receiver receiver(port);
+    port.setCommName("COM12");
+    port.OpenPort();
+    const Bytes in = pattern(40, 1), out = pattern(30, 2);
+    pty.send(in);
+    ASSERT_TRUE(receiver.waitForBytes(in.size()));
+    EXPECT_EQ(receiver.bytes(), in);
+    ASSERT_TRUE(port.WritePortData(bytesOf(out), static_cast<std::uint16_t>(out.size())));
+    EXPECT_EQ(pty.receive(out.size()), out);
+    port.ClosePort();
+}
+
+TEST(OpenTest, OpenSetsRaw8N1WithoutFlowControlAtTheStoredSpeed) {
+    PseudoTerminal pty;
+    pty.cookLine();
+    TComm port;
+    port.setCommName(pty.slavePath());
+    port.OpenPort();
+    const PseudoTerminal::LineSettings line = pty.lineSettings();
+    EXPECT_EQ(line.speed, 9600u);
+    EXPECT_EQ(line.dataBits, 8);
+    EXPECT_EQ(line.parity, 'N');
+    EXPECT_EQ(line.stopBits, 1);
+    EXPECT_FALSE(line.rtsCts);
+    EXPECT_FALSE(line.xonXoff);
+    EXPECT_TRUE(line.raw);
+    port.ClosePort();
+}
+
+TEST(OpenTest, DtrAndRtsAreRaisedWhileOpen) {
+    PseudoTerminal pty;
+    TComm port;
+    port.setCommName(pty.slavePath());
+    port.OpenPort();
+    bool dtr = false, rts = false;
+    std::string reason;
+    if (!pty.modemLines(dtr, rts, reason)) {
+        port.ClosePort();
+        GTEST_SKIP() << "a pseudo-terminal has no modem lines to show DTR and RTS (" << reason
+                     << ")";
+    }
+    EXPECT_TRUE(dtr);
+    EXPECT_TRUE(rts);
+    port.ClosePort();
+}
+
+TEST(OpenTest, SpeedChangesApplyAtOnceWhileOpenAndAreOnlyStoredWhileClosed) {
+    PseudoTerminal pty;
+    TComm port;
+    Receiver receiver(port);
+    port.setCommName(pty.slavePath());
+    port.OpenPort();
+
+    // A block still queued (nobody reads the master yet) must survive the change.
+    const Bytes queued = pattern(65535);
+    ASSERT_TRUE(port.WritePortData(bytesOf(queued), static_cast<std::uint16_t>(queued.size())));
+    port.setBaudRate(38400);
+    EXPECT_EQ(pty.lineSpeed(), 38400u);
+    EXPECT_EQ(pty.receive(queued.size()), queued);
+    const Bytes sent = pattern(9);
+    pty.send(sent);
+    ASSERT_TRUE(receiver.waitForBytes(sent.size()));
+
+    // The same value does nothing: a change behind the port's back stays.
+    pty.setLineSpeed(1200);
+    port.setBaudRate(38400);
+    EXPECT_EQ(pty.lineSpeed(), 1200u);
+
+    // Windows refuses 0 without a word; the line keeps its speed.
+    port.setBaudRate(0);
+    EXPECT_EQ(port.BaudRate(), 0u);
+    EXPECT_EQ(pty.lineSpeed(), 1200u);
+
+    port.ClosePort();
+    port.setBaudRate(115200);
+    EXPECT_EQ(pty.lineSpeed(), 1200u);
+    port.OpenPort();
+    EXPECT_EQ(pty.lineSpeed(), 115200u);
+
+    // Whether an odd speed is taken is the driver's matter (Wine falls back to 38400 on a
+    // pty); either way nothing is reported and the port stays open.
+    port.setBaudRate(12345);
+    EXPECT_EQ(port.BaudRate(), 12345u);
+    EXPECT_TRUE(port.isOpen());
+    port.ClosePort();
+}
