@@ -1,19 +1,27 @@
 // A private temporary directory per test, removed with everything in it.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 
 class TempDir {
 public:
     TempDir() {
-        std::string templ =
-            (std::filesystem::temp_directory_path() / "kestrum-test-XXXXXX").string();
-        if (mkdtemp(templ.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        m_path = templ;
+        namespace fs = std::filesystem;
+        std::random_device random;
+        // create_directory is false for a name that exists, so the folder is ours alone.
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+            const fs::path candidate =
+                fs::temp_directory_path() / ("kestrum-test-" + std::to_string(random()));
+            if (fs::create_directory(candidate)) {
+                fs::permissions(candidate, fs::perms::owner_all);
+                m_path = candidate;
+            }
+        }
+        if (m_path.empty())
+            throw std::runtime_error("no private temporary folder");
     }
     ~TempDir() {
         std::error_code ec;

@@ -1,0 +1,194 @@
+// The file unit's Win32 side: CreateFileW and WriteFile on regular files only, each step checked.
+#include "textfile_platform.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+#include <windows.h>
+
+namespace {
+
+using Kind = FileError::Kind;
+
+// The Windows codes 2 to 5 are the I/O error codes themselves; a full disk reads as the code
+// the POSIX side gives it too; any other keeps its own number.
+Kind kindOf(DWORD code) {
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+        return Kind::NotFound;
+    case ERROR_PATH_NOT_FOUND:
+        return Kind::InvalidName;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return Kind::TooManyFiles;
+    case ERROR_ACCESS_DENIED:
+        return Kind::AccessDenied;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return Kind::DiskFull;
+    default:
+        return Kind::Other;
+    }
+}
+
+// In the ANSI code page, as every other message of the program.
+std::string reasonOf(DWORD code) {
+    char text[512] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, text, sizeof text, nullptr);
+    std::string reason(text, length);
+    while (!reason.empty() &&
+           (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
+        reason.pop_back();
+    return reason.empty() ? "Error " + std::to_string(code) : reason;
+}
+
+FileError failed(FileError::Step step, DWORD code = GetLastError()) {
+    return {step, kindOf(code), static_cast<int>(code), reasonOf(code)};
+}
+
+// The program hands file names over in UTF-8.
+bool widePath(const std::string &path, std::wstring &wide) {
+    wide.clear();
+    if (path.empty())
+        return true; // the system's own answer for it follows
+    if (path.size() > INT_MAX)
+        return false;
+    const int size = static_cast<int>(path.size());
+    const int length =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
+    if (length <= 0)
+        return false;
+    wide.assign(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, wide.data(), length);
+    return true;
+}
+
+FileError notFound() {
+    return failed(FileError::Step::Create, ERROR_FILE_NOT_FOUND);
+}
+
+// A device, a pipe, a folder or a link where none may be: the log and the capture files are
+// files, and a pipe's write would wait for a reader.
+FileError notRegularFile() {
+    return {FileError::Step::Create, Kind::AccessDenied, ERROR_ACCESS_DENIED, "Not a regular file"};
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : m_handle(handle) {}
+    ~Handle() {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(m_handle);
+    }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+
+    [[nodiscard]] HANDLE get() const { return m_handle; }
+    [[nodiscard]] bool isOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
+    // A failed write may be reported only here.
+    [[nodiscard]] FileResult close() {
+        const HANDLE handle = std::exchange(m_handle, INVALID_HANDLE_VALUE);
+        if (!CloseHandle(handle))
+            return failed(FileError::Step::Write);
+        return {};
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+// flags may hold FILE_FLAG_OPEN_REPARSE_POINT: a link at the path is then opened itself.
+HANDLE openFile(const std::string &path, DWORD disposition, DWORD flags, DWORD &error) {
+    std::wstring wide;
+    if (!widePath(path, wide)) {
+        error = ERROR_INVALID_NAME;
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+    error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    return file;
+}
+
+// A plain file on a disk, and which one: the volume's serial number and the file's index.
+bool regularFile(HANDLE file, FileIdentity &identity) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info))
+        return false;
+    identity = {info.dwVolumeSerialNumber,
+                (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    return (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+}
+
+// Repeats short writes; false with the error when the file refuses bytes. A write that takes
+// nothing without an error means the disk is full.
+bool writeAll(HANDLE file, std::string_view data, DWORD &error) {
+    while (!data.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, data.data(), chunk, &written, nullptr)) {
+            error = GetLastError();
+            return false;
+        }
+        if (written == 0) {
+            error = ERROR_DISK_FULL;
+            return false;
+        }
+        data.remove_prefix(written);
+    }
+    return true;
+}
+
+FileResult replaceRegularFile(const std::string &path, DWORD flags, std::string_view text,
+                              FileIdentity &created) {
+    DWORD error = ERROR_SUCCESS;
+    // OPEN_ALWAYS, not CREATE_ALWAYS: nothing is emptied before it is known to be a file.
+    Handle file(openFile(path, OPEN_ALWAYS, flags, error));
+    if (!file.isOpen())
+        return failed(FileError::Step::Create, error);
+    if (!regularFile(file.get(), created))
+        return notRegularFile();
+    if (!SetEndOfFile(file.get()))
+        return failed(FileError::Step::Write);
+    if (!writeAll(file.get(), text, error))
+        return failed(FileError::Step::Write, error);
+    return file.close();
+}
+
+} // namespace
+
+FileResult ReplaceFileContents(const std::string &path, std::string_view text) {
+    FileIdentity created;
+    return replaceRegularFile(path, 0, text, created);
+}
+
+FileResult CreateEmptyFile(const std::string &path, FileIdentity &created) {
+    return replaceRegularFile(path, FILE_FLAG_OPEN_REPARSE_POINT, {}, created);
+}
+
+FileResult AppendToExistingFile(const std::string &path,
+                                const std::optional<FileIdentity> &expected,
+                                std::initializer_list<std::string_view> pieces) {
+    DWORD error = ERROR_SUCCESS;
+    Handle file(openFile(path, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, error));
+    if (!file.isOpen())
+        return failed(FileError::Step::Create, error);
+    // Whatever stands at the path now is not the log unless it is the very file created.
+    FileIdentity identity;
+    if (!regularFile(file.get(), identity) || !expected || identity != *expected)
+        return notFound();
+    LARGE_INTEGER end{};
+    bool written = SetFilePointerEx(file.get(), LARGE_INTEGER{}, &end, FILE_END);
+    if (!written)
+        error = GetLastError();
+    for (auto piece = pieces.begin(); written && piece != pieces.end(); ++piece)
+        written = writeAll(file.get(), *piece, error);
+    if (!written) {
+        // A torn block would be written again whole by the retry: cut it off. The write's
+        // error is the one to report.
+        if (SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN))
+            (void)SetEndOfFile(file.get());
+        return failed(FileError::Step::Write, error);
+    }
+    return file.close();
+}

@@ -1,0 +1,126 @@
+// The file writes on POSIX: links, pipes and devices at the path, and each failure with errno's
+// own words.
+#include "filesizelimit.h"
+#include "ioerror.h"
+#include "textfile.h"
+#include "textfiletest.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The flush writes only to the file that was created: whatever stands at its path later,
+// a new file, a link or a pipe, is a missing log and stays as it was.
+TEST_F(TextFileTest, FlushRefusesWhateverReplacedTheLog) {
+    const std::string path = at("log.txt");
+    const FileIdentity log = CreateEmptyLog(path);
+    // The created file keeps a name, so its inode cannot be handed to the newcomers.
+    fs::rename(path, at("moved.txt"));
+    writeFile(at("other.txt"), "other");
+    const struct {
+        const char *what;
+        std::function<void()> replace;
+    } cases[] = {
+        {"another file", [&] { writeFile(path, "other"); }},
+        {"a link to another file", [&] { fs::create_symlink(at("other.txt"), path); }},
+        {"a link to the log itself", [&] { fs::create_symlink(at("moved.txt"), path); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto &c : cases) {
+        fs::remove(path);
+        c.replace();
+        EXPECT_EQ(failureOf([&] { FlushAutoSaveLog(path, log, "text"); }), "File not found")
+            << c.what;
+    }
+    EXPECT_EQ(readFile(at("other.txt")), "other");
+    EXPECT_EQ(readFile(at("moved.txt")), "");
+    // No log was ever created: a file at the path is not one.
+    fs::remove(path);
+    writeFile(path, "");
+    EXPECT_EQ(failureOf([&] { FlushAutoSaveLog(path, std::nullopt, "text"); }), "File not found");
+    EXPECT_EQ(readFile(path), "");
+}
+
+TEST_F(TextFileTest, TheLogIsNeverCreatedThroughALinkButSaveFollowsOne) {
+    const std::string target = at("target.txt");
+    writeFile(target, "kept");
+    fs::create_symlink(target, at("link.txt"));
+    EXPECT_EQ(failureOf([&] { static_cast<void>(CreateEmptyLog(at("link.txt"))); }),
+              "File access denied");
+    EXPECT_EQ(readFile(target), "kept");
+    WriteCaptureFile(at("link.txt"), "saved");
+    EXPECT_EQ(readFile(target), "saved");
+}
+
+// Each place a write can fail, with the text each of the three writes gives there. None of
+// them may wait: a pipe without a reader would hold the window until one came.
+TEST_F(TextFileTest, FailuresGiveTheirExactTexts) {
+    writeFile(at("file"), "");
+    fs::create_directory(at("folder"));
+    ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(at("read pipe").c_str(), 0600), 0);
+    const int reader = ::open(at("read pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const auto notRegular = [](const std::string &path) {
+        return "Cannot create file \"" + path + "\". Not a regular file";
+    };
+    const struct {
+        const char *what;
+        std::string path;
+        std::string capture; // WriteCaptureFile
+        std::string log;     // CreateEmptyLog
+        std::string flush;   // FlushAutoSaveLog
+    } cases[] = {
+        {"missing folder", at("none/x.txt"),
+         "Cannot create file \"" + at("none/x.txt") + "\". No such file or directory",
+         "Invalid filename", "Invalid filename"},
+        {"a missing file", at("x.txt"), "", "", "File not found"},
+        {"a file where the folder should be", at("file/x.txt"),
+         "Cannot create file \"" + at("file/x.txt") + "\". Not a directory", "Invalid filename",
+         "Invalid filename"},
+        {"a directory in the way", at("folder"),
+         "Cannot create file \"" + at("folder") + "\". Is a directory", "File access denied",
+         "File access denied"},
+        {"a device", "/dev/full", notRegular("/dev/full"), "File access denied", "File not found"},
+        {"a pipe", at("pipe"), notRegular(at("pipe")), "File access denied", "File not found"},
+        {"a pipe with a reader", at("read pipe"), notRegular(at("read pipe")), "File access denied",
+         "File not found"},
+    };
+    for (const auto &c : cases) {
+        // Flushed first: the other two create the missing file.
+        EXPECT_EQ(failureOf([&] { FlushAutoSaveLog(c.path, std::nullopt, "text"); }), c.flush)
+            << c.what;
+        EXPECT_EQ(failureOf([&] { WriteCaptureFile(c.path, "text"); }), c.capture) << c.what;
+        EXPECT_EQ(failureOf([&] { static_cast<void>(CreateEmptyLog(c.path)); }), c.log) << c.what;
+    }
+    char byte = 0;
+    EXPECT_LT(::read(reader, &byte, 1), 1) << "something reached the pipe";
+    ::close(reader);
+}
+
+TEST_F(TextFileTest, AWriteThatDoesNotFitFailsAndLeavesNoTornBlock) {
+    const std::string path = at("log.txt");
+    const FileIdentity log = CreateEmptyLog(path);
+    FlushAutoSaveLog(path, log, "first");
+    const FileSizeLimit limit(10);
+    EXPECT_EQ(failureOf([&] { FlushAutoSaveLog(path, log, "second block"); }),
+              "I/O error " + std::to_string(EFBIG));
+    EXPECT_EQ(readFile(path), "first\r\n");
+    EXPECT_EQ(failureOf([&] { WriteCaptureFile(at("capture.txt"), "more than ten bytes"); }),
+              "Stream write error");
+}
+
+// Even root may not create files in /sys, so this holds however the tests run.
+TEST_F(TextFileTest, AFolderThatRefusesNewFilesDeniesAccess) {
+    if (!fs::is_directory("/sys"))
+        GTEST_SKIP() << "no /sys here";
+    const std::string path = "/sys/kestrum-test.txt";
+    EXPECT_EQ(failureOf([&] { static_cast<void>(CreateEmptyLog(path)); }), "File access denied");
+    EXPECT_EQ(failureOf([&] { WriteCaptureFile(path, "text"); }),
+              "Cannot create file \"" + path + "\". Permission denied");
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// The file writes' failures on Windows: the Windows error codes as the I/O error codes, the
+// system's own reason texts, and file names handed over in UTF-8.
+#include "ioerror.h"
+#include "textfile.h"
+#include "textfiletest.h"
+
+#include <cctype>
+
+#include <windows.h>
+
+namespace {
+
+// The system's own words for an error code, which differ between Windows and Wine.
+std::string systemText(DWORD code) {
+    char text[512] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, text, sizeof text, nullptr);
+    std::string reason(text, length);
+    while (!reason.empty() && std::isspace(static_cast<unsigned char>(reason.back())))
+        reason.pop_back();
+    return reason;
+}
+
+// The UTF-8 form of a name in this folder, as the program hands it over.
+std::string utf8At(const fs::path &dir, const std::u8string &name) {
+    const std::u8string path = (dir / name).u8string();
+    return std::string(path.begin(), path.end());
+}
+
+TEST_F(TextFileTest, NamesBeyondAsciiAreWrittenUnderTheirOwnName) {
+    const std::u8string name = u8"Kestrum-\u00e9\u00df-\u6d4b\u8bd5.txt";
+    const std::string path = utf8At(dir.path(), name);
+    WriteCaptureFile(path, "capture");
+    EXPECT_EQ(readFile(dir.path() / name), "capture");
+    const FileIdentity log = CreateEmptyLog(path);
+    FlushAutoSaveLog(path, log, "log");
+    EXPECT_EQ(readFile(dir.path() / name), "log\r\n");
+}
+
+// The flush writes only to the file that was created, never to one that replaced it.
+TEST_F(TextFileTest, FlushRefusesAnotherFileAtTheLogsPath) {
+    const std::string path = at("log.txt");
+    const FileIdentity log = CreateEmptyLog(path);
+    // The created file keeps a name, so its index cannot be handed to the newcomer.
+    fs::rename(path, at("moved.txt"));
+    writeFile(path, "other");
+    EXPECT_EQ(failureOf([&] { FlushAutoSaveLog(path, log, "text"); }), "File not found");
+    EXPECT_EQ(readFile(path), "other");
+    EXPECT_EQ(readFile(at("moved.txt")), "");
+    EXPECT_EQ(failureOf([&] { FlushAutoSaveLog(path, std::nullopt, "text"); }), "File not found");
+}
+
+// Each place a write can fail, with the text each of the three writes gives there. The
+// Windows codes 2 to 5 are the I/O error codes themselves; others keep their number.
+TEST_F(TextFileTest, FailuresGiveTheirExactTexts) {
+    writeFile(at("file"), "");
+    fs::create_directory(at("folder"));
+    const auto cannotCreate = [](const std::string &path, const std::string &reason) {
+        return "Cannot create file \"" + path + "\". " + reason;
+    };
+    const struct {
+        const char *what;
+        std::string path;
+        std::string capture; // WriteCaptureFile
+        std::string log;     // CreateEmptyLog
+        std::string flush;   // FlushAutoSaveLog
+    } cases[] = {
+        {"missing folder", at("none\\x.txt"),
+         cannotCreate(at("none\\x.txt"), systemText(ERROR_PATH_NOT_FOUND)), "Invalid filename",
+         "Invalid filename"},
+        {"a missing file", at("x.txt"), "", "", "File not found"},
+        {"a file where the folder should be", at("file\\x.txt"),
+         cannotCreate(at("file\\x.txt"), systemText(ERROR_PATH_NOT_FOUND)), "Invalid filename",
+         "Invalid filename"},
+        {"a directory in the way", at("folder"),
+         cannotCreate(at("folder"), systemText(ERROR_ACCESS_DENIED)), "File access denied",
+         "File access denied"},
+        {"a device", "NUL", cannotCreate("NUL", "Not a regular file"), "File access denied",
+         "File not found"},
+        {"a name Windows forbids", at("a<b>.txt"),
+         cannotCreate(at("a<b>.txt"), systemText(ERROR_INVALID_NAME)), "I/O error 123",
+         "I/O error 123"},
+    };
+    for (const auto &c : cases) {
+        // Flushed first: the other two create the missing file.
+        EXPECT_EQ(failureOf([&] { FlushAutoSaveLog(c.path, std::nullopt, "text"); }), c.flush)
+            << c.what;
+        EXPECT_EQ(failureOf([&] { WriteCaptureFile(c.path, "text"); }), c.capture) << c.what;
+        EXPECT_EQ(failureOf([&] { static_cast<void>(CreateEmptyLog(c.path)); }), c.log) << c.what;
+    }
+}
+
+} // namespace
