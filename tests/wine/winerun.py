@@ -2,6 +2,7 @@
 """Runs a Windows test program under Wine, with COM ports on pseudo-terminals it serves.
 
 Usage: winerun.py PREFIX PROGRAM [ARGUMENTS...]
+       winerun.py PREFIX              only makes the prefix
 
 PREFIX is a private Wine prefix, made on first use. In it COM1 to COM8 and COM12 are mapped
 onto symbolic links in PREFIX/lines, so that the pseudo-terminal behind a port name can be
@@ -235,21 +236,29 @@ class Handler(socketserver.StreamRequestHandler):
 
 
 def main():
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 2:
         sys.exit(__doc__)
-    prefix, program = os.path.abspath(sys.argv[1]), sys.argv[2]
+    prefix = os.path.abspath(sys.argv[1])
     prepare_prefix(prefix)
+    if len(sys.argv) == 2:
+        return
+    program = sys.argv[2]
     relay = Relay(prefix)
     threading.Thread(target=relay.serve_forever, daemon=True).start()
     env = wine_env(prefix)
-    # A server that the program started would hold the test's output open after the program
-    # ends, and print its object dump into it when it gets a hang-up; so one is started here,
-    # with its output going nowhere, and kept for a minute for the tests that follow.
-    subprocess.run(["wineserver", "-p60"], env=env, stdin=subprocess.DEVNULL,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The server and Wine's background services outlive the program that starts them, and would
+    # hold the test's output open after it ends (the server also prints its object dump into it
+    # on a hang-up); so they are started here, with their output going nowhere, and the server
+    # is kept for a minute for the tests that follow.
+    quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
+             "stderr": subprocess.DEVNULL}
+    subprocess.run(["wineserver", "-p60"], env=env, **quiet)
+    subprocess.run(["wineboot"], env=env, **quiet)
     env["KESTRUM_PTY_RELAY"] = str(relay.server_address[1])
     try:
-        result = subprocess.run(["wine", program] + sys.argv[3:], env=env)
+        # Wine waits on a standard input that never ends; the tests read none.
+        result = subprocess.run(["wine", program] + sys.argv[3:], env=env,
+                                stdin=subprocess.DEVNULL)
     finally:
         relay.shutdown()
         relay.close_all()
