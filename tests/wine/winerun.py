@@ -235,6 +235,31 @@ class Handler(socketserver.StreamRequestHandler):
         raise ValueError(f"unknown request {command}")
 
 
+def run_program(command, env):
+    """Runs the program and passes its output on until it ends, not until the pipe closes.
+
+    The Wine server and services that a program starts inherit its output and outlive it; CTest
+    would wait for them if they held its own pipe. Wine also waits on a standard input that
+    never ends, and the tests read none.
+    """
+    program = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    out = program.stdout.fileno()
+    ended = False
+    while True:
+        ready, _, _ = select.select([out], [], [], 0.05)
+        data = os.read(out, 65536) if ready else b""
+        if data:
+            sys.stdout.buffer.write(data)
+            sys.stdout.buffer.flush()
+        elif ready or ended:
+            break  # every writer has gone, or the program has ended and said all it had
+        else:
+            ended = program.poll() is not None
+    program.stdout.close()
+    return program.wait()
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
@@ -246,23 +271,16 @@ def main():
     relay = Relay(prefix)
     threading.Thread(target=relay.serve_forever, daemon=True).start()
     env = wine_env(prefix)
-    # The server and Wine's background services outlive the program that starts them, and would
-    # hold the test's output open after it ends (the server also prints its object dump into it
-    # on a hang-up); so they are started here, with their output going nowhere, and the server
-    # is kept for a minute for the tests that follow.
-    quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
-             "stderr": subprocess.DEVNULL}
-    subprocess.run(["wineserver", "-p60"], env=env, **quiet)
-    subprocess.run(["wineboot"], env=env, **quiet)
+    # Kept for a minute, so that each test does not start a server and services of its own.
+    subprocess.run(["wineserver", "-p60"], env=env, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     env["KESTRUM_PTY_RELAY"] = str(relay.server_address[1])
     try:
-        # Wine waits on a standard input that never ends; the tests read none.
-        result = subprocess.run(["wine", program] + sys.argv[3:], env=env,
-                                stdin=subprocess.DEVNULL)
+        returncode = run_program(["wine", program] + sys.argv[3:], env)
     finally:
         relay.shutdown()
         relay.close_all()
-    sys.exit(result.returncode)
+    sys.exit(returncode)
 
 
 if __name__ == "__main__":
