@@ -26,6 +26,10 @@ namespace {
 // Short, so a read completes soon after the line falls quiet and the shared 30 ms rule, not
 // the driver, decides where a chunk ends.
 constexpr DWORD kReadIntervalMs = 1;
+// A write ends after this long even on a stalled line, having taken what it could, and the
+// rest of the block follows in the next one: so a close never waits on the cancel of a write,
+// which Wine does not always honour.
+constexpr DWORD kWriteSliceMs = 100;
 
 void closeEvent(HANDLE &event) {
     if (event)
@@ -119,7 +123,7 @@ bool CommDevice::createStopSignal() {
 void CommDevice::start(std::uint32_t baud) {
     HANDLE handle = m_native->handle;
     discard();
-    COMMTIMEOUTS timeouts{kReadIntervalMs, 0, 0, 0, 0};
+    COMMTIMEOUTS timeouts{kReadIntervalMs, 0, 0, 0, kWriteSliceMs};
     (void)SetCommTimeouts(handle, &timeouts);
     applyLineSettings(handle, baud);
     DWORD errors = 0;
@@ -216,7 +220,8 @@ bool CommDevice::write(const std::uint8_t *data, std::size_t size) {
             CancelIoEx(d.handle, &d.writing);
         DWORD count = 0;
         const bool completed = GetOverlappedResult(d.handle, &d.writing, &count, TRUE);
-        if (woken != WAIT_OBJECT_0 || !completed || count == 0)
+        // Windows ends a slice with success, Wine with ERROR_TIMEOUT; either took count bytes.
+        if (woken != WAIT_OBJECT_0 || (!completed && GetLastError() != ERROR_TIMEOUT))
             return false;
         done += count;
     }
