@@ -57,6 +57,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     CreateControls();
     move(screen()->availableGeometry().center() - rect().center());
     ConnectEvents();
+    CreateCommands();
     Guarded([this] { FormCreate(); });
 }
 

@@ -17,6 +17,7 @@ class CountLabel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QKeySequence;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -104,9 +105,13 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void CreateControls();
+    // The keys and the free surface's menu (kestrum_commands.cpp): one addCommand per entry.
+    void CreateCommands();
+    void addCommand(const QString &text, const QKeySequence &key, void (TForm1::*handler)());
     void ConnectEvents();
     // Opens Comm1 on the selected port and speed; the buttons then say it is open.
     void OpenSelectedPort();

@@ -1,0 +1,30 @@
+// The main window's commands beyond its controls: a key each, and the free surface's menu.
+#include "errorbox.h"
+#include "kestrum.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+
+void TForm1::CreateCommands() {
+    addCommand(QStringLiteral("Device console...\tF2"), Qt::Key_F2, &TForm1::BitBtn2Click);
+}
+
+void TForm1::addCommand(const QString &text, const QKeySequence &key, void (TForm1::*handler)()) {
+    auto *action = new QAction(text, this);
+    action->setShortcut(key);
+    // Any control of this window may hold the focus; a modal box blocks the window and so the key.
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this,
+            [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    addAction(action);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent *event) {
+    // Only where no control is, labels counting as controls; the panes keep their own menus.
+    if (childAt(event->pos())) {
+        event->ignore();
+        return;
+    }
+    QMenu::exec(actions(), event->globalPos(), nullptr, this);
+}
