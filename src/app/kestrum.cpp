@@ -97,7 +97,7 @@ void TForm1::ConnectEvents() {
     connect(SelBPS, &TComboBox::entered, this, guard(&TForm1::SelBPSEnter));
     connect(SelBPS, &TComboBox::droppedDown, this, guard(&TForm1::SelBPSDropDown));
     connect(SelBPS, &TComboBox::closedUp, this, guard(&TForm1::SelBPSCloseUp));
-    connect(Timer1, &QTimer::timeout, this, guard(&TForm1::Timer1Timer));
+    connect(Timer1, &QTimer::timeout, this, guard(&TForm1::Timer1Wake));
     m_focusWatch =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
             if (old == IN_TX_TM && now && isAncestorOf(now))

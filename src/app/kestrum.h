@@ -1,6 +1,7 @@
 // The main window: port and speed lists, receive and transmit panes, options.
 #pragma once
 
+#include "autotx.h"
 #include "comm.h"
 #include "kestrum_receive.h"
 #include "textfile.h"
@@ -59,7 +60,8 @@ public:
     QPushButton *BitBtn2 = nullptr;
     QPushButton *BitBtn3 = nullptr;
 
-    // Runs only while auto-send counts down, so an idle window never wakes every millisecond.
+    // Runs only while auto-send counts down, and then wakes only when a send is due, so an
+    // idle window never wakes at all.
     QTimer *Timer1 = nullptr;
     SaveDialog *SaveDialog1 = nullptr;
     SaveDialog *SaveDialog2 = nullptr;
@@ -93,6 +95,7 @@ public:
     void BT_TXClick();
     void BT_CLR_TXClick();
     void IN_TX_TMExit();
+    // One tick of the 1 ms clock. Timer1 itself calls Timer1Wake with the ticks that passed.
     void Timer1Timer();
 
     // Capture files (kestrum_capture.cpp).
@@ -115,9 +118,14 @@ private:
     void ConnectEvents();
     // Opens Comm1 on the selected port and speed; the buttons then say it is open.
     void OpenSelectedPort();
+    // Auto-send on the steady clock (kestrum_transmit.cpp).
+    void Timer1Wake();
+    void AdvanceAutoTx(std::int64_t ticks);
+    void ScheduleTimer1();
 
     QSize m_laidOutFor; // the outer size FormResize last worked from
     QMetaObject::Connection m_focusWatch;
+    TickClock m_autoTxClock; // restarted when the period is taken
     // After Comm1, whose received-data events it takes over.
     ReceivePath m_receive{*this};
 };

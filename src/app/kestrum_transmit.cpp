@@ -68,22 +68,33 @@ void TForm1::IN_TX_TMExit() {
     const std::int32_t value = text.empty() || !IsDigitText(text) ? 0 : StrToInt(text);
     AutoTxCountdown = value;
     AutoTxPeriod = value;
-    if (AutoTxCountdown == 0)
-        Timer1->stop();
-    else if (!Timer1->isActive())
-        Timer1->start();
+    m_autoTxClock.restart(TickClock::Clock::now());
+    ScheduleTimer1();
 }
 
 void TForm1::Timer1Timer() {
-    Timer1->stop();
-    if (AutoTxCountdown != 0) {
-        --AutoTxCountdown;
-        if (AutoTxCountdown == 0) {
-            SendTxText();
-            AutoTxCountdown = AutoTxPeriod;
-        }
+    AdvanceAutoTx(1);
+}
+
+void TForm1::Timer1Wake() {
+    AdvanceAutoTx(m_autoTxClock.ticksSince(TickClock::Clock::now()));
+    ScheduleTimer1();
+}
+
+void TForm1::AdvanceAutoTx(std::int64_t ticks) {
+    const CountdownStep step = AdvanceCountdown(AutoTxCountdown, AutoTxPeriod, ticks);
+    if (step.send) {
+        AutoTxCountdown = 0; // a send that fails leaves auto-send stopped, as a tick did
+        SendTxText();
     }
-    // The next tick comes one interval after this one ends; none at all while idle.
-    if (AutoTxCountdown != 0)
-        Timer1->start();
+    AutoTxCountdown = step.countdown;
+}
+
+void TForm1::ScheduleTimer1() {
+    // Restarting the timer after each send would lose the send's time and the timer's
+    // lateness from every period; the clock's due time loses neither.
+    if (AutoTxCountdown == 0)
+        Timer1->stop();
+    else
+        Timer1->start(m_autoTxClock.untilTicks(AutoTxCountdown, TickClock::Clock::now()));
 }
