@@ -21,6 +21,7 @@ class QLabel;
 class QKeySequence;
 class QLineEdit;
 class QPlainTextEdit;
+class PortWatch;
 class QPushButton;
 class QTimer;
 class RxPane;
@@ -78,6 +79,8 @@ public:
     // The port (kestrum_port.cpp).
     void BitBtn1Click();
     void FillPortList();
+    // Appends the system's ports that SelCOM lacks, while the list follows the system.
+    void AppendNewPorts();
     // Sets Comm1's BaudRate from the text of SelBPS.
     void ApplyLineSpeed();
 
@@ -125,7 +128,8 @@ private:
 
     QSize m_laidOutFor; // the outer size FormResize last worked from
     QMetaObject::Connection m_focusWatch;
-    TickClock m_autoTxClock; // restarted when the period is taken
+    TickClock m_autoTxClock;          // restarted when the period is taken
+    PortWatch *m_portWatch = nullptr; // only while SelCOM holds the system's ports
     // After Comm1, whose received-data events it takes over.
     ReceivePath m_receive{*this};
 };

@@ -1,7 +1,9 @@
 // The main window's port: the port list, the line speed and the Open/Close button.
+#include "errorbox.h"
 #include "kestrum.h"
 #include "linespeed.h"
 #include "portlist.h"
+#include "portwatch.h"
 #include "regg.h"
 #include "tcombobox.h"
 
@@ -15,11 +17,31 @@ void TForm1::FillPortList() {
     if (CheckBox1->isChecked()) {
         for (const std::string &name : SystemPortList())
             SelCOM->addItem(QString::fromLocal8Bit(name));
+        if (!m_portWatch) {
+            m_portWatch = new PortWatch(this);
+            connect(m_portWatch, &PortWatch::changed, this,
+                    [this] { Guarded([this] { AppendNewPorts(); }); });
+        }
     } else {
         for (int i = 1; i <= 64; ++i)
             SelCOM->addItem(QStringLiteral("COM%1").arg(i));
     }
     SelCOM->setCurrentIndex(-1);
+}
+
+void TForm1::AppendNewPorts() {
+    // Unchecked, the user asked for the fixed names from the next start on; this list stays.
+    if (!CheckBox1->isChecked())
+        return;
+    // Only appended, never removed or moved: the stored "COM" is a position in this list.
+    const int selected = SelCOM->currentIndex();
+    for (const std::string &name : SystemPortList()) {
+        const QString entry = QString::fromLocal8Bit(name);
+        if (SelCOM->findText(entry) < 0)
+            SelCOM->addItem(entry);
+    }
+    // An empty list selects its first new entry by itself.
+    SelCOM->setCurrentIndex(selected);
 }
 
 void TForm1::ApplyLineSpeed() {
