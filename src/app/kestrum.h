@@ -121,6 +121,9 @@ private:
     void ConnectEvents();
     // Opens Comm1 on the selected port and speed; the buttons then say it is open.
     void OpenSelectedPort();
+    // The box's fixed text says nothing of why: standard error and Open's tooltip say it,
+    // until an open succeeds.
+    void TellWhyNotOpened(const ECommsError &failure);
     // Auto-send on the steady clock (kestrum_transmit.cpp).
     void Timer1Wake();
     void AdvanceAutoTx(std::int64_t ticks);

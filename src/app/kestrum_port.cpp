@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include <iostream>
+
 std::function<std::vector<std::string>()> SystemPortList = [] { return SystemSerialPorts(); };
 
 void TForm1::FillPortList() {
@@ -51,9 +53,27 @@ void TForm1::ApplyLineSpeed() {
 void TForm1::OpenSelectedPort() {
     Comm1.setCommName(SelCOM->currentText().toLocal8Bit().toStdString());
     ApplyLineSpeed();
-    Comm1.OpenPort();
+    try {
+        Comm1.OpenPort();
+    } catch (const ECommsError &e) {
+        TellWhyNotOpened(e);
+        throw; // the box still shows the port's own message
+    }
+    BitBtn1->setToolTip(QString());
     BitBtn1->setText(QStringLiteral("Close"));
     BT_TX->setEnabled(true);
+}
+
+void TForm1::TellWhyNotOpened(const ECommsError &failure) {
+    if (failure.reason().empty())
+        return;
+    const std::string why = "cannot open " +
+                            (failure.device().empty() ? std::string("a port") : failure.device()) +
+                            ": " + failure.reason();
+    std::cerr << "kestrum: " << why << std::endl;
+    QString tip = QString::fromLocal8Bit(why);
+    tip[0] = tip[0].toUpper();
+    BitBtn1->setToolTip(tip);
 }
 
 void TForm1::BitBtn1Click() {

@@ -18,9 +18,11 @@ void signalStop(CommPort &port) {
     port.tx.stop();
 }
 
-[[noreturn]] void fail(CommPort &port, const char *message) {
+// The reason is the caller's to take first: closing the device may change the system's error.
+[[noreturn]] void fail(CommPort &port, const char *message, const std::string &device,
+                       std::string reason) {
     port.device.close();
-    throw ECommsError(message);
+    throw ECommsError(message, device, std::move(reason));
 }
 
 } // namespace
@@ -62,15 +64,18 @@ void TComm::OpenPort() {
     CommPort &port = *m_impl;
     if (port.open)
         throw ECommsError("This serial port already opened");
+    if (port.name.empty())
+        throw ECommsError("Error opening serial port", "", "No port is selected");
     CommDevice &device = port.device;
-    if (port.name.empty() || !device.open(DeviceForPortName(port.name)))
-        fail(port, "Error opening serial port");
+    const std::string path = DeviceForPortName(port.name);
+    if (!device.open(path))
+        fail(port, "Error opening serial port", path, device.failureReason());
     if (!device.isCharDevice())
-        fail(port, "File handle is not a comm handle ");
+        fail(port, "File handle is not a comm handle ", path, "Not a serial device");
     if (!device.setupQueues(kDriverQueueBytes))
-        fail(port, "Cannot setup comm buffer");
+        fail(port, "Cannot setup comm buffer", path, device.failureReason());
     if (!device.createStopSignal())
-        fail(port, "Unable to create event");
+        fail(port, "Unable to create event", path, device.failureReason());
     device.start(port.baud);
 
     port.stopping = false;
@@ -78,16 +83,16 @@ void TComm::OpenPort() {
     port.tx.reset();
     try {
         port.reader = std::thread(ReadLoop, std::ref(port), std::cref(OnDataWaiting));
-    } catch (const std::system_error &) {
+    } catch (const std::system_error &e) {
         port.tx.stop();
-        fail(port, "Unable to create read thread");
+        fail(port, "Unable to create read thread", path, e.code().message());
     }
     try {
         port.writer = std::thread(WriteLoop, std::ref(port));
-    } catch (const std::system_error &) {
+    } catch (const std::system_error &e) {
         signalStop(port);
         port.reader.join();
-        fail(port, "Unable to create write thread");
+        fail(port, "Unable to create write thread", path, e.code().message());
     }
     port.open = true;
 }

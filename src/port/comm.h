@@ -9,10 +9,22 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class ECommsError : public Exception {
 public:
     using Exception::Exception;
+    // A failed open: beside the program's fixed message, the device it tried and why the system
+    // refused, for the user to act on.
+    ECommsError(const std::string &message, std::string device, std::string reason)
+        : Exception(message), m_device(std::move(device)), m_reason(std::move(reason)) {}
+
+    [[nodiscard]] const std::string &device() const { return m_device; } // empty: none chosen
+    [[nodiscard]] const std::string &reason() const { return m_reason; } // empty: no open failed
+
+private:
+    std::string m_device;
+    std::string m_reason;
 };
 
 class TComm {

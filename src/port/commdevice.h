@@ -24,6 +24,8 @@ public:
     [[nodiscard]] bool isCharDevice() const;
     [[nodiscard]] bool setupQueues(std::size_t bytes); // the driver's input and output queues
     [[nodiscard]] bool createStopSignal();
+    // Why the last of the steps above that failed did, in words a user can act on.
+    [[nodiscard]] std::string failureReason() const;
     // Drops what the driver received or held before, then sets the line up: raw 8N1, no flow
     // control, DTR and RTS raised, the speed when the driver takes it.
     void start(std::uint32_t baud);

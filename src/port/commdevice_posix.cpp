@@ -2,6 +2,7 @@
 #include "commdevice.h"
 
 #include "linesettings_posix.h"
+#include "openreason.h"
 
 #include <atomic>
 #include <cerrno>
@@ -21,6 +22,7 @@ struct CommDevice::Native {
     // False after a short read: the driver is empty, so the next read waits first.
     bool mayRead = true;
     timespec timeout{};
+    int error = 0; // errno of the last open step that failed
 };
 
 namespace {
@@ -58,7 +60,10 @@ bool CommDevice::open(const std::string &device) {
     d.mayRead = true;
     d.fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     // TIOCEXCL does not stop root, so the lock is what keeps a second opener out.
-    return d.fd >= 0 && flock(d.fd, LOCK_EX | LOCK_NB) == 0;
+    if (d.fd >= 0 && flock(d.fd, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    d.error = errno;
+    return false;
 }
 
 bool CommDevice::isCharDevice() const {
@@ -72,7 +77,14 @@ bool CommDevice::setupQueues(std::size_t) {
 bool CommDevice::createStopSignal() {
     Native &d = *m_native;
     d.stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    return d.stopFd >= 0;
+    if (d.stopFd >= 0)
+        return true;
+    d.error = errno;
+    return false;
+}
+
+std::string CommDevice::failureReason() const {
+    return OpenFailureReason(m_native->error);
 }
 
 void CommDevice::start(std::uint32_t baud) {

@@ -1,6 +1,7 @@
 // The port's device on Win32: an overlapped comm handle, and an event to stop.
 #include "commdevice.h"
 
+#include "openreason.h"
 #include "widetext_win32.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ struct CommDevice::Native {
     std::size_t held = 0;
     std::size_t heldFrom = 0;
     OVERLAPPED writing{};
+    DWORD error = 0; // GetLastError of the last open step that failed
 };
 
 namespace {
@@ -101,7 +103,10 @@ bool CommDevice::open(const std::string &device) {
     d.held = 0;
     d.handle = CreateFileW(WideText(device, CP_ACP).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                            nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
-    return d.handle != INVALID_HANDLE_VALUE;
+    if (d.handle != INVALID_HANDLE_VALUE)
+        return true;
+    d.error = GetLastError();
+    return false;
 }
 
 bool CommDevice::isCharDevice() const {
@@ -109,7 +114,10 @@ bool CommDevice::isCharDevice() const {
 }
 
 bool CommDevice::setupQueues(std::size_t bytes) {
-    return SetupComm(m_native->handle, static_cast<DWORD>(bytes), static_cast<DWORD>(bytes));
+    if (SetupComm(m_native->handle, static_cast<DWORD>(bytes), static_cast<DWORD>(bytes)))
+        return true;
+    m_native->error = GetLastError();
+    return false;
 }
 
 bool CommDevice::createStopSignal() {
@@ -117,7 +125,14 @@ bool CommDevice::createStopSignal() {
     d.stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     d.reading.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     d.writing.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    return d.stop && d.reading.hEvent && d.writing.hEvent;
+    if (d.stop && d.reading.hEvent && d.writing.hEvent)
+        return true;
+    d.error = GetLastError();
+    return false;
+}
+
+std::string CommDevice::failureReason() const {
+    return OpenFailureReason(static_cast<int>(m_native->error));
 }
 
 void CommDevice::start(std::uint32_t baud) {

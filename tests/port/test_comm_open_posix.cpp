@@ -2,6 +2,7 @@
 #include "bytes.h"
 #include "comm.h"
 #include "openfailure.h"
+#include "openreason.h"
 #include "pty.h"
 #include "receiver.h"
 #include "tempdir.h"
@@ -25,15 +26,18 @@ TEST(OpenTest, FailuresLeaveThePortClosedAndReusable) {
     TempDir dir;
     const std::string plainFile = (dir.path() / "not-a-tty").string();
     std::ofstream(plainFile) << "x";
+    const std::string missing = (dir.path() / "no-such-port").string();
     struct Case {
         std::string name;
         std::string message;
+        std::string cause;
     };
     const Case cases[] = {
-        {"", "Error opening serial port"},
-        {(dir.path() / "no-such-port").string(), "Error opening serial port"},
-        {"kestrum-no-such-port", "Error opening serial port"},
-        {plainFile, "File handle is not a comm handle "},
+        {"", "Error opening serial port", ": No port is selected"},
+        {missing, "Error opening serial port", missing + ": No such file or directory"},
+        {"kestrum-no-such-port", "Error opening serial port",
+         "/dev/kestrum-no-such-port: No such file or directory"},
+        {plainFile, "File handle is not a comm handle ", plainFile + ": Not a serial device"},
     };
     PseudoTerminal pty;
     for (const Case &c : cases) {
@@ -42,6 +46,7 @@ TEST(OpenTest, FailuresLeaveThePortClosedAndReusable) {
         port.setCommName(c.name);
         EXPECT_EQ(openFailure(port), c.message);
         EXPECT_FALSE(port.isOpen());
+        EXPECT_EQ(openFailureCause(port), c.cause);
         // Nothing of the failed attempt lingers: the next open on a real port works.
         port.setCommName(pty.slavePath());
         EXPECT_EQ(openFailure(port), "opened");
@@ -60,6 +65,9 @@ TEST(OpenTest, PortHeldByAnotherProgramIsRefused) {
     second.setCommName(pty.slavePath());
     first.OpenPort();
     EXPECT_EQ(openFailure(second), "Error opening serial port");
+    const std::string cause = openFailureCause(second);
+    EXPECT_EQ(cause.substr(0, pty.slavePath().size() + 2), pty.slavePath() + ": ");
+    EXPECT_NE(cause.find("by another program"), std::string::npos) << cause;
     first.ClosePort();
     EXPECT_EQ(openFailure(second), "opened");
     second.ClosePort();
@@ -69,9 +77,27 @@ TEST(OpenTest, PortHeldByAnotherProgramIsRefused) {
     ASSERT_GE(other, 0);
     ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
     EXPECT_EQ(openFailure(first), "Error opening serial port");
+    EXPECT_EQ(openFailureCause(first), pty.slavePath() + ": Held by another program");
     EXPECT_FALSE(first.isOpen());
     ::close(other);
     EXPECT_EQ(openFailure(first), "opened");
+}
+
+TEST(OpenTest, TheReasonSaysWhatToDoWhereThatIsKnown) {
+    struct Case {
+        int error;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {ENOENT, "No such file or directory"},
+        {EACCES, "Permission denied (the user's account needs the dialout group)"},
+        {EPERM, "Operation not permitted (the user's account needs the dialout group)"},
+        {EBUSY, "Device or resource busy (held by another program)"},
+        {EWOULDBLOCK, "Held by another program"},
+        {EIO, "Input/output error"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OpenFailureReason(c.error), c.reason) << c.error;
 }
 
 TEST(OpenTest, OpenSetsRaw8N1WithoutFlowControlAtTheStoredSpeed) {

@@ -3,6 +3,7 @@
 #include "bytes.h"
 #include "comm.h"
 #include "openfailure.h"
+#include "openreason.h"
 #include "portlist.h"
 #include "pty.h"
 #include "receiver.h"
@@ -29,20 +30,39 @@ bool systemRefusesSecondOpen(const std::string &port) {
 } // namespace
 
 TEST(OpenTest, FailuresLeaveThePortClosedAndReusable) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"", "Error opening serial port"},
-        {"KESTRUM-NO-SUCH-PORT", "Error opening serial port"},
-        {kPortOnNothing, "File handle is not a comm handle "},
+    struct Case {
+        std::string name;
+        std::string message;
+        std::string causeStart; // the system's own text follows
+    };
+    const Case cases[] = {
+        {"", "Error opening serial port", ": No port is selected"},
+        {"KESTRUM-NO-SUCH-PORT", "Error opening serial port", "\\\\.\\KESTRUM-NO-SUCH-PORT: "},
+        {kPortOnNothing, "File handle is not a comm handle ", "\\\\.\\COM9: Not a serial device"},
     };
     PseudoTerminal pty;
-    for (const auto &[name, message] : cases) {
-        SCOPED_TRACE(name);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         TComm port;
-        port.setCommName(name);
-        EXPECT_EQ(openFailure(port), message);
+        port.setCommName(c.name);
+        EXPECT_EQ(openFailure(port), c.message);
         EXPECT_FALSE(port.isOpen());
+        const std::string cause = openFailureCause(port);
+        EXPECT_EQ(cause.substr(0, c.causeStart.size()), c.causeStart);
+        EXPECT_NE(cause.back(), ' ') << cause; // a reason follows the device
         port.setCommName(pty.slavePath());
         EXPECT_EQ(openFailure(port), "opened");
+    }
+}
+
+TEST(OpenTest, TheReasonIsTheSystemsTextAndNamesAnotherProgramForAPortInUse) {
+    for (const int error : {ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION}) {
+        const std::string reason = OpenFailureReason(error);
+        SCOPED_TRACE(reason);
+        ASSERT_FALSE(reason.empty());
+        EXPECT_EQ(reason.find_first_of("\r\n"), std::string::npos); // one line
+        const bool inUse = error != ERROR_FILE_NOT_FOUND;
+        EXPECT_EQ(reason.find("(held by another program)") != std::string::npos, inUse);
     }
 }
 
