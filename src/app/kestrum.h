@@ -18,7 +18,6 @@ class CountLabel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QKeySequence;
 class QLineEdit;
 class QPlainTextEdit;
 class PortWatch;
@@ -115,9 +114,10 @@ protected:
 
 private:
     void CreateControls();
-    // The keys and the free surface's menu (kestrum_commands.cpp): one addCommand per entry.
+    // The keys and the free surface's menu (kestrum_commands.cpp): one addCommand per entry,
+    // its text "name\tkey" as the menu shows it.
     void CreateCommands();
-    void addCommand(const QString &text, const QKeySequence &key, void (TForm1::*handler)());
+    void addCommand(const QString &entry, void (TForm1::*handler)());
     void ConnectEvents();
     // Opens Comm1 on the selected port and speed; the buttons then say it is open.
     void OpenSelectedPort();

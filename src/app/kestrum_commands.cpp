@@ -7,12 +7,14 @@
 #include <QMenu>
 
 void TForm1::CreateCommands() {
-    addCommand(QStringLiteral("Device console...\tF2"), Qt::Key_F2, &TForm1::BitBtn2Click);
+    addCommand(QStringLiteral("Device console...\tF2"), &TForm1::BitBtn2Click);
 }
 
-void TForm1::addCommand(const QString &text, const QKeySequence &key, void (TForm1::*handler)()) {
-    auto *action = new QAction(text, this);
-    action->setShortcut(key);
+void TForm1::addCommand(const QString &entry, void (TForm1::*handler)()) {
+    // The menu shows the key after the tab from the shortcut itself, and a screen reader then
+    // hears the name and the key apart, not a tab inside the name.
+    auto *action = new QAction(entry.section(QLatin1Char('\t'), 0, 0), this);
+    action->setShortcut(QKeySequence(entry.section(QLatin1Char('\t'), 1)));
     // Any control of this window may hold the focus; a modal box blocks the window and so the key.
     action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this,

@@ -46,8 +46,9 @@ protected:
             if (!menu)
                 return;
             for (QAction *action : menu->actions()) {
-                entries << action->text();
-                if (action->text() == choose)
+                // As the menu draws it: the name, then the key in its own column.
+                entries << action->text() + QLatin1Char('\t') + action->shortcut().toString();
+                if (entries.back() == choose)
                     menu->setActiveAction(action);
             }
             QTest::keyClick(menu, choose.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
