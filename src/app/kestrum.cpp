@@ -142,11 +142,15 @@ void TForm1::FormDblClick() {
                                   "support@brindlemoor.example"));
 }
 
+bool TForm1::IsFreeSurface(const QPoint &pos) const {
+    // Labels and disabled controls pass their mouse events on to the window, so the event
+    // alone does not tell; the free surface is where no control is.
+    return childAt(pos) == nullptr;
+}
+
 void TForm1::mouseDoubleClickEvent(QMouseEvent *event) {
     QWidget::mouseDoubleClickEvent(event);
-    // Labels and disabled controls pass their double-clicks on to the window; the notice
-    // belongs to the free surface only.
-    if (childAt(event->position().toPoint()) == nullptr)
+    if (IsFreeSurface(event->position().toPoint()))
         Guarded([this] { FormDblClick(); });
 }
 

@@ -118,6 +118,8 @@ private:
     // its text "name\tkey" as the menu shows it.
     void CreateCommands();
     void addCommand(const QString &entry, void (TForm1::*handler)());
+    // Where no control is, labels and disabled controls counting as controls.
+    [[nodiscard]] bool IsFreeSurface(const QPoint &pos) const;
     void ConnectEvents();
     // Opens Comm1 on the selected port and speed; the buttons then say it is open.
     void OpenSelectedPort();

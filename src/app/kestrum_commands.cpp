@@ -23,8 +23,8 @@ void TForm1::addCommand(const QString &entry, void (TForm1::*handler)()) {
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent *event) {
-    // Only where no control is, labels counting as controls; the panes keep their own menus.
-    if (childAt(event->pos())) {
+    // The panes keep their own menus; every other control passes the event on to here.
+    if (!IsFreeSurface(event->pos())) {
         event->ignore();
         return;
     }
