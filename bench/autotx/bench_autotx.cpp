@@ -64,7 +64,7 @@ private:
 
 void runLoopFor(std::chrono::milliseconds span) {
     QEventLoop loop;
-    QTimer::singleShot(span, &loop, &QEventLoop::quit);
+    QTimer::singleShot(span, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
