@@ -15,12 +15,12 @@
 #include <vector>
 
 class CountLabel;
+class PortWatch;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class PortWatch;
 class QPushButton;
 class QTimer;
 class RxPane;
