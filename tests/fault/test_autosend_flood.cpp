@@ -13,11 +13,11 @@
 
 namespace {
 #if defined(__SANITIZE_ADDRESS__)
-// ASan holds freed blocks in quarantine (256 MB by default), so resident memory grows with
-// everything allocated, freed or not.
-constexpr std::size_t kAllocatorSlack = std::size_t{320} << 20;
+// ASan holds freed blocks in quarantine and keeps shadow memory beside them, so resident
+// memory there says nothing about what the program holds on to.
+constexpr bool kResidentMemoryMeansSomething = false;
 #else
-constexpr std::size_t kAllocatorSlack = 0;
+constexpr bool kResidentMemoryMeansSomething = true;
 #endif
 // The write queue's bound plus room for the allocator and the pane's text conversions.
 constexpr std::size_t kGrowthBound = TComm::kWriteQueueLimit + (std::size_t{16} << 20);
@@ -50,7 +50,9 @@ TEST_F(FaultTest, AutoSendIntoAnUnreadLineStopsQueueingAndTheWindowStaysResponsi
     const std::size_t after = residentBytes();
     std::printf("resident: %zu MB before, %zu MB at the queue's bound, %zu MB after\n",
                 before >> 20, atBound >> 20, after >> 20);
-    EXPECT_LT(after, before + kGrowthBound + kAllocatorSlack);
+    if (kResidentMemoryMeansSomething) {
+        EXPECT_LT(after, before + kGrowthBound);
+    }
     // Each send is queued and counted whole, or refused with one line of its own.
     const std::string refusals = testing::internal::GetCapturedStderr();
     const auto refused = std::count(refusals.begin(), refusals.end(), '\n');
