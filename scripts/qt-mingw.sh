@@ -32,7 +32,8 @@ flags=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF
        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF
        -DFEATURE_testlib=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF
        -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON)
-stamp="qt-base $debver; toolchain $(sha256sum <"$toolchain" | cut -d' ' -f1); ${flags[*]}"
+mingw=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
+stamp="qt-base $debver; mingw-w64 g++ $mingw; ${flags[*]}"
 
 if [ -f "$prefix/kestrum-stamp" ] && [ "$(cat "$prefix/kestrum-stamp")" = "$stamp" ]; then
     step "Qt $debver for MinGW is ready in $prefix"
@@ -99,6 +100,17 @@ step "installing into $prefix"
 ninja -C "$work/build" install >"$work/install.log" 2>&1 || fail "install failed; see $work/install.log"
 [ -f "$prefix/bin/Qt6Widgets.dll" ] && [ -f "$prefix/plugins/platforms/qwindows.dll" ] ||
     fail "the install lacks Qt6Widgets.dll or qwindows.dll"
+
+# The licence texts go with the DLLs into the package; the source does not stay.
+mkdir -p "$prefix/licenses/3rdparty"
+cp -r "$work/src/LICENSES" "$prefix/licenses/"
+for dir in "$work"/src/src/3rdparty/*/; do
+    name=$(basename "$dir")
+    mkdir -p "$prefix/licenses/3rdparty/$name"
+    find "$dir" -maxdepth 1 -type f \( -name qt_attribution.json -o -iname '*licen[cs]e*' -o -iname 'copying*' \) \
+         -exec cp -t "$prefix/licenses/3rdparty/$name" {} +
+done
+find "$prefix/licenses/3rdparty" -type d -empty -delete
 
 echo "$stamp" >"$prefix/kestrum-stamp"
 rm -rf "$work"
