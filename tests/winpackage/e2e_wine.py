@@ -1,0 +1,369 @@
+#!/usr/bin/env python3
+"""kestrum.exe from the Windows zip under Wine, checked from outside the program.
+
+A private Wine prefix and Xvfb display; COM ports mapped onto pseudo-terminals. The first start
+opens COM1 at 9600 8N1 raw, echoes nothing, sends typed text with CR LF and stores the five
+settings as text values. A second start with AutoCOM lists exactly the SERIALCOMM data: the first
+entry opens COM3, the last (reached by walking the list with the keyboard) opens COM7 and is
+stored as "1".
+
+Usage: e2e_wine.py kestrum-<version>-win64.zip [screenshot.png]
+"""
+
+import os
+import re
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+import zipfile
+from pathlib import Path
+
+START_TIMEOUT = 120  # a fresh prefix makes its caches at the first start
+STEP_TIMEOUT = 10
+CAPTION = "Kestrum V1.7"
+SETTINGS_KEY = r"HKCU\Software\Brindlemoor\Kestrum"
+PORTS_KEY = r"HKLM\Software\Wine\Ports"
+SERIALCOMM_KEY = r"HKLM\HARDWARE\DEVICEMAP\SERIALCOMM"
+
+failures = []
+
+
+def check(ok: bool, what: str, detail: str = "") -> bool:
+    print(("ok: " if ok else "FAIL: ") + what + ("" if ok or not detail else f" ({detail})"))
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+class Abort(Exception):
+    """A step the later checks depend on failed."""
+
+
+class Pty:
+    """A pseudo-terminal whose slave stands in for a COM port; the slave stays open here, so its
+    line settings can be read and the master never sees a hang-up."""
+
+    def __init__(self):
+        self.master, self.slave = os.openpty()
+        self.path = os.ttyname(self.slave)
+        os.set_blocking(self.master, False)
+
+    def close(self):
+        os.close(self.master)
+        os.close(self.slave)
+
+    def is_cooked(self) -> bool:
+        return bool(termios.tcgetattr(self.slave)[3] & termios.ICANON)
+
+    def write(self, data: bytes):
+        os.write(self.master, data)
+
+    def read(self, count: int, timeout: float) -> bytes:
+        """Up to count bytes, as many as arrive before the timeout."""
+        data = b""
+        deadline = time.monotonic() + timeout
+        while len(data) < count:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.master], [], [], left)[0]:
+                break
+            data += os.read(self.master, count - len(data))
+        return data
+
+    def line_problems(self) -> list[str]:
+        """How the line differs from 9600 8N1 raw without flow control."""
+        iflag, oflag, cflag, lflag, ispeed, ospeed, _ = termios.tcgetattr(self.slave)
+        problems = []
+        if ispeed != termios.B9600 or ospeed != termios.B9600:
+            problems.append(f"speed codes {ispeed}/{ospeed}, not B9600")
+        if cflag & termios.CSIZE != termios.CS8:
+            problems.append("not 8 data bits")
+        for name, flags, bit in [("PARENB", cflag, termios.PARENB), ("CSTOPB", cflag, termios.CSTOPB),
+                                 ("CRTSCTS", cflag, termios.CRTSCTS), ("ICANON", lflag, termios.ICANON),
+                                 ("ECHO", lflag, termios.ECHO), ("ISIG", lflag, termios.ISIG),
+                                 ("IEXTEN", lflag, termios.IEXTEN), ("OPOST", oflag, termios.OPOST),
+                                 ("ICRNL", iflag, termios.ICRNL), ("INLCR", iflag, termios.INLCR),
+                                 ("IGNCR", iflag, termios.IGNCR), ("ISTRIP", iflag, termios.ISTRIP),
+                                 ("IXON", iflag, termios.IXON), ("IXOFF", iflag, termios.IXOFF)]:
+            if flags & bit:
+                problems.append(f"{name} set")
+        return problems
+
+
+class Window:
+    """The main window on the display. Without a window manager the X window is the client area,
+    while the program lays out by the outer size, frame included, as on Windows."""
+
+    def __init__(self, session, wid: str):
+        self.session = session
+        self.wid = wid
+        shape = dict(line.split("=", 1) for line in session.x11("xdotool", "getwindowgeometry",
+                                                                  "--shell", wid).split())
+        self.width, self.height = int(shape["WIDTH"]), int(shape["HEIGHT"])
+        self.outer_height = self.height + self.frame_height()
+
+    def pixels(self) -> bytes:
+        return subprocess.run(["import", "-window", self.wid, "-depth", "8", "rgb:-"], env=self.session.env,
+                              capture_output=True, check=True, timeout=STEP_TIMEOUT).stdout
+
+    def frame_height(self) -> int:
+        """WINTx, 89 high, ends 71 above the outer bottom: its frame shows at x = 5, the lowest
+        run of rows there that are not the window's background."""
+        rgb = self.pixels()
+        column = [rgb[(y * self.width + 5) * 3:(y * self.width + 5) * 3 + 3] for y in range(self.height)]
+        background = column[-1]
+        bottom = next(y for y in reversed(range(self.height)) if column[y] != background)
+        return bottom + 1 + 71 - self.height
+
+    # Controls by their design places: BitBtn1, SelCOM and the check boxes stay where they are;
+    # WINTx and BT_TX keep a distance from the outer bottom.
+    def open_close(self): self.click(3 + 36, 70 + 16)
+    def port_list(self): self.click(3 + 36, 12 + 10)
+    def auto_com(self): self.click(8 + 30, 201 + 8)
+    def clock(self): self.click(8 + 30, 108 + 11)
+    def h2asc(self): self.click(8 + 30, 177 + 9)
+    def transmit_pane(self): self.click(3 + 100, self.outer_height - 160 + 44)
+    def tx(self): self.click(264 + 84, self.outer_height - 62 + 14)
+
+    def click(self, x: int, y: int):
+        self.session.x11("xdotool", "mousemove", "--window", self.wid, str(x), str(y), "click", "1")
+        time.sleep(0.3)
+
+    def keys(self, *names: str):
+        self.session.x11("xdotool", "key", "--clearmodifiers", "--delay", "100", *names)
+        time.sleep(0.3)
+
+    def type(self, text: str):
+        self.session.x11("xdotool", "type", "--delay", "50", text)
+        time.sleep(0.3)
+
+    def close(self):
+        self.session.x11("xdotool", "windowfocus", "--sync", self.wid)
+        self.keys("alt+F4")
+
+
+class Session:
+    """The unpacked zip, a display and a Wine prefix of its own; everything ends with it."""
+
+    def __init__(self, zip_path: Path):
+        self.tmp = Path(tempfile.mkdtemp(prefix="kestrum-wine-"))
+        self.display = None
+        self.program = None
+        with zipfile.ZipFile(zip_path) as archive:
+            archive.extractall(self.tmp / "app")
+        self.app = next((self.tmp / "app").iterdir())
+        for folder in ["home", "tmp"]:
+            (self.tmp / folder).mkdir()
+        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("WINE", "DISPLAY", "WAYLAND"))}
+        # No Mono or Gecko installer dialogs, no menu entries in the user's desktop.
+        self.env.update(WINEPREFIX=str(self.tmp / "prefix"), WINEDEBUG="-all", WINEARCH="win64",
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d", HOME=str(self.tmp / "home"),
+                        TMPDIR=str(self.tmp / "tmp"))
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.program and self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+        self.stop_server()
+        if self.display:
+            self.display.terminate()
+            self.display.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def start_display(self):
+        read_end, write_end = os.pipe()
+        self.display = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                                         "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        ready = select.select([read_end], [], [], STEP_TIMEOUT)[0]
+        number = os.read(read_end, 16).decode().strip() if ready else ""
+        os.close(read_end)
+        time.sleep(1)
+        if not number or self.display.poll() is not None:
+            raise Abort("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number
+
+    def run(self, *argv: str, timeout: float = 60, check_status: bool = True) -> str:
+        # Files, not pipes: the helpers Wine starts in the background would hold a pipe open.
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            status = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                    timeout=timeout).returncode
+            out.seek(0)
+            err.seek(0)
+            if status != 0 and check_status:
+                raise Abort(f"{' '.join(argv)} failed: {err.read().decode(errors='replace').strip()}")
+            return out.read().decode(errors="replace")
+
+    def x11(self, *argv: str) -> str:
+        return self.run(*argv, timeout=STEP_TIMEOUT)
+
+    def make_prefix(self):
+        self.run("wineboot", "-i", timeout=180)
+        self.run("wineserver", "-w", timeout=180)
+
+    def values(self, key: str) -> dict[str, tuple[str, str]]:
+        """A key's values as name -> (type, data); empty when the key is missing."""
+        listing = self.run("wine", "reg", "query", key, check_status=False)
+        pattern = re.compile(r"^    (\S.*?)    (REG_\w+)(?:    (.*))?$")
+        found = (pattern.match(line.rstrip("\r")) for line in listing.splitlines())
+        return {m[1]: (m[2], m[3] or "") for m in found if m}
+
+    def map_ports(self, ports: dict[str, Pty]):
+        """Wine reads its COM ports at the server's start: map them, then restart it."""
+        for name in self.values(PORTS_KEY):
+            self.run("wine", "reg", "delete", PORTS_KEY, "/v", name, "/f")
+        for name, pty in ports.items():
+            self.run("wine", "reg", "add", PORTS_KEY, "/v", name, "/d", pty.path, "/f")
+        self.stop_server()
+
+    def stop_server(self):
+        self.run("wineserver", "-k", check_status=False)  # fails when none runs
+        self.run("wineserver", "-w")
+
+    def set_serialcomm(self, entries: dict[str, str]):
+        """Wine writes SERIALCOMM itself as its server starts, with a port for every /dev/ttyS*;
+        keep that server running and leave only the given values in the key."""
+        self.run("wineserver", "-p")
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while not set(entries.values()) <= {d for _, d in self.values(SERIALCOMM_KEY).values()}:
+            if time.monotonic() > deadline:
+                raise Abort(f"Wine did not list {sorted(entries.values())} in SERIALCOMM")
+            time.sleep(0.2)
+        for name in self.values(SERIALCOMM_KEY):
+            self.run("wine", "reg", "delete", SERIALCOMM_KEY, "/v", name, "/f")
+        for name, data in entries.items():
+            self.run("wine", "reg", "add", SERIALCOMM_KEY, "/v", name, "/d", data, "/f")
+
+    def start(self) -> Window:
+        log = open(self.tmp / "kestrum.log", "ab")
+        self.program = subprocess.Popen(["wine", "kestrum.exe"], cwd=self.app, env=self.env, stdout=log,
+                                        stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + START_TIMEOUT
+        while time.monotonic() < deadline:
+            if self.program.poll() is not None:
+                raise Abort(f"kestrum.exe ended with {self.program.returncode}: {self.log()}")
+            found = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(CAPTION)}$",
+                             check_status=False).split()
+            if found:
+                time.sleep(1)  # the first paint
+                return Window(self, found[0])
+            if self.run("xdotool", "search", "--onlyvisible", "--name", "^Kestrum$", check_status=False):
+                raise Abort("an error box came up at the start")
+            time.sleep(0.2)
+        raise Abort(f'no window "{CAPTION}" within {START_TIMEOUT} s: {self.log()}')
+
+    def wait_for_end(self, window: Window):
+        window.close()
+        try:
+            self.program.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Abort("kestrum.exe did not end when its window was closed")
+        check(self.program.returncode == 0, "the program ends cleanly when its window closes",
+              f"exit status {self.program.returncode}")
+
+    def log(self) -> str:
+        return (self.tmp / "kestrum.log").read_text(errors="replace")[-2000:]
+
+
+def first_start(session: Session, screenshot: str | None):
+    com1 = Pty()
+    try:
+        session.map_ports({"COM1": com1})
+        window = session.start()
+        check(window.width == 749 and window.height == 421, "the window has its design size",
+              f"{window.width}x{window.height}")
+        problems = com1.line_problems()
+        check(not problems, "COM1 is open at 9600 8N1, raw", ", ".join(problems))
+
+        com1.write(b"$GPRMC,123519,A*6A\r\n")
+        echoed = com1.read(64, 1.0)
+        check(echoed == b"", "bytes received are answered by nothing", repr(echoed))
+
+        window.transmit_pane()
+        window.type("AT+GPS=1")
+        window.keys("Return")
+        window.tx()
+        sent = com1.read(64, 5.0)
+        check(sent == b"AT+GPS=1\r\n", "text typed into the transmit pane is sent with CR LF", repr(sent))
+        if screenshot:
+            session.run("import", "-window", "root", screenshot)
+
+        # Every one of the five settings gets written: three boxes change, Close stores the lists.
+        window.auto_com()
+        window.clock()
+        window.h2asc()
+        window.h2asc()
+        window.open_close()
+        session.wait_for_end(window)
+
+        stored = session.values(SETTINGS_KEY)
+        expected = {"AutoCOM": ("REG_SZ", "1"), "COM": ("REG_SZ", "0"), "BPS": ("REG_SZ", "0"),
+                    "Clock": ("REG_SZ", "1"), "HEX2ASCII": ("REG_SZ", "0")}
+        check(stored == expected, "the registry holds the five settings as text values", str(stored))
+    finally:
+        com1.close()
+
+
+def port_list_from_serialcomm(session: Session):
+    com3, com7 = Pty(), Pty()
+    try:
+        session.map_ports({"COM3": com3, "COM7": com7})
+        serialcomm = {r"\Device\Serial2": "COM3", r"\Device\Serial6": "COM7"}
+        session.set_serialcomm(serialcomm)
+        window = session.start()  # AutoCOM and COM = 0 stored by the first start
+
+        check(not com3.line_problems() and com7.is_cooked(),
+              "with AutoCOM the first entry is the first SERIALCOMM data, COM3")
+        window.transmit_pane()
+        window.type("one")
+        window.keys("Return")
+        window.tx()
+        check(com3.read(64, 5.0) == b"one\r\n", "Tx goes to COM3")
+
+        # Down past the end of the list stops at its last entry.
+        window.open_close()
+        window.port_list()
+        window.keys("Escape", "Down", "Down", "Down", "Down")
+        window.open_close()
+        check(not com7.line_problems(), "the last entry is the second SERIALCOMM data, COM7")
+        window.tx()
+        check(com7.read(64, 5.0) == b"one\r\n", "Tx goes to COM7")
+        session.wait_for_end(window)
+
+        stored = session.values(SETTINGS_KEY).get("COM")
+        check(stored == ("REG_SZ", "1"), "the last entry of the list is entry 1: exactly two entries",
+              str(stored))
+        still = {name: data for name, (_, data) in session.values(SERIALCOMM_KEY).items()}
+        check(still == serialcomm, "SERIALCOMM held only the two values throughout", str(still))
+    finally:
+        com3.close()
+        com7.close()
+
+
+def main() -> int:
+    zip_path = Path(sys.argv[1]).resolve()
+    screenshot = str(Path(sys.argv[2]).resolve()) if len(sys.argv) > 2 else None
+    for tool in ["wine", "wineserver", "wineboot", "Xvfb", "xdotool", "import"]:
+        if not shutil.which(tool):
+            print(f"FAIL: {tool} is missing (scripts/deps.sh installs it)")
+            return 1
+    try:
+        with Session(zip_path) as session:
+            session.start_display()
+            session.make_prefix()
+            first_start(session, screenshot)
+            port_list_from_serialcomm(session)
+    except (Abort, subprocess.TimeoutExpired) as e:
+        check(False, "the run went to its end", str(e))
+    print("e2e under Wine:", "FAILED: " + "; ".join(failures) if failures else "passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
