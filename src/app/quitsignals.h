@@ -1,4 +1,5 @@
-// Ending the program cleanly on SIGINT, SIGTERM and SIGHUP, from any moment.
+// Ending the program cleanly when the system asks it to stop (SIGINT, SIGTERM, SIGHUP), from
+// any moment.
 #pragma once
 
 // Call once, after the application object exists. A quit signal then ends every event loop,
