@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
 # Builds kestrum.exe with the cached Qt for MinGW and packs it, with what it needs to run, into a zip.
 # Usage: scripts/package-windows.sh [jobs]
-# Builds Qt first when the cache lacks it (scripts/qt-mingw.sh). Prints the zip's path as its last line:
-# build-win64/kestrum-<version>-win64.zip, one folder of that name inside.
+# Builds Qt first when the cache lacks it (scripts/qt-mingw.sh). Prints the zip's path on standard
+# output (build-win64/kestrum-<version>-win64.zip, one folder of that name inside), the progress on
+# standard error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=${1:-$(nproc)}
-scripts/deps.sh zip librsvg2-bin icoutils binutils-mingw-w64-x86-64
-qt=$(scripts/qt-mingw.sh "$jobs" | tail -n 1)
+scripts/deps.sh zip librsvg2-bin icoutils binutils-mingw-w64-x86-64 >&2
+qt=$(scripts/qt-mingw.sh "$jobs")
 version=$(sed -n 's/^project(Kestrum VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { echo "package-windows: no version in CMakeLists.txt's project()" >&2; exit 1; }
 
 build=build-win64
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DKESTRUM_WERROR=ON >/dev/null
-cmake --build "$build" -j "$jobs" --target kestrum
+cmake --build "$build" -j "$jobs" --target kestrum >&2
 
 name=kestrum-$version-win64
 stage=$build/package/$name

@@ -2,13 +2,13 @@
 # Builds Qt for MinGW-w64 from Debian's own qt6-base source, once, into a cache outside the checkout.
 # Usage: scripts/qt-mingw.sh [jobs]
 #   KESTRUM_CACHE  cache folder (default /var/cache/kestrum); Qt lands in $KESTRUM_CACHE/qt-<version>-mingw64
-# Prints the install prefix as its last line. Does nothing when a build with the same version and
-# flags is there already.
+# Prints the install prefix on standard output, the progress on standard error. Does nothing when
+# a build with the same version and flags is there already.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
-step() { echo "qt-mingw: $*"; }
+step() { echo "qt-mingw: $*" >&2; }
 fail() {
     echo "qt-mingw: FAILED: $*" >&2
     exit 1
@@ -20,17 +20,19 @@ toolchain=$repo/cmake/mingw-w64.cmake
 [ -f "$toolchain" ] || fail "the toolchain file $toolchain is missing"
 
 # Debian's host tools (moc, uic, rcc) serve the cross build only when they are the very same version.
-scripts/deps.sh ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev-tools xz-utils
+scripts/deps.sh ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev-tools xz-utils >&2
 debver=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 qtver=${debver%%+*}
 prefix=$cache/qt-$qtver-mingw64
 
-# Only what kestrum.exe uses. tabletevent must be off: the "+dfsg" source lacks src/3rdparty/wintab,
+# Only what kestrum.exe uses (no image format plugins, no Direct2D platform), which keeps a build on
+# two cores within CI's time. tabletevent must be off: the "+dfsg" source lacks src/3rdparty/wintab,
 # which the Windows platform plugin needs with it. OpenGL must stay on: that plugin does not compile
 # without it.
 flags=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF
        -DFEATURE_testlib=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF
+       -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_direct2d=OFF
        -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON)
 mingw=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
 stamp="qt-base $debver; mingw-w64 g++ $mingw; ${flags[*]}"
@@ -54,12 +56,18 @@ step "fetching the qt6-base $debver source"
 if ! (cd "$work" && apt-get source --download-only "qt6-base=$debver" >download.log 2>&1); then
     if grep -q "must put some 'deb-src'" "$work/download.log"; then
         [ "$(id -u)" -eq 0 ] || fail "apt has no source lines; as root, run this script once or add deb-src lines"
-        step "adding deb-src lines for apt (/etc/apt/sources.list.d/kestrum-src.sources)"
-        [ -f /etc/apt/sources.list.d/debian.sources ] ||
-            fail "apt has no source lines and /etc/apt/sources.list.d/debian.sources is not there to copy"
-        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-            >/etc/apt/sources.list.d/kestrum-src.sources
-        apt-get update -qq || fail "apt-get update failed after adding the source lines"
+        # The same archives as the binary packages, in either of apt's two formats.
+        if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+            step "adding deb-src lines for apt (/etc/apt/sources.list.d/kestrum-src.sources)"
+            sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+                >/etc/apt/sources.list.d/kestrum-src.sources
+        elif grep -q '^deb ' /etc/apt/sources.list 2>/dev/null; then
+            step "adding deb-src lines for apt (/etc/apt/sources.list.d/kestrum-src.list)"
+            sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/kestrum-src.list
+        else
+            fail "apt has no source lines, and no deb lines to copy them from"
+        fi
+        apt-get update -qq >&2 || fail "apt-get update failed after adding the source lines"
         (cd "$work" && apt-get source --download-only "qt6-base=$debver" >download.log 2>&1) ||
             fail "apt-get source qt6-base=$debver failed: $(tail -n 3 "$work/download.log")"
     else
