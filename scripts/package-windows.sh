@@ -15,7 +15,7 @@ version=$(sed -n 's/^project(Kestrum VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 build=build-win64
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DKESTRUM_WERROR=ON >/dev/null
+      -DCMAKE_BUILD_TYPE=Release -DKESTRUM_WITH_APP=ON -DKESTRUM_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target kestrum >&2
 
 name=kestrum-$version-win64
