@@ -25,14 +25,15 @@ debver=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 qtver=${debver%%+*}
 prefix=$cache/qt-$qtver-mingw64
 
-# Only what kestrum.exe uses (no image format plugins, no Direct2D platform), which keeps a build on
-# two cores within CI's time. tabletevent must be off: the "+dfsg" source lacks src/3rdparty/wintab,
+# Only what kestrum.exe uses (no image format plugins either), which keeps a build on two cores
+# within CI's time. direct2d stays on: without it the Windows platform plugin misses the DirectWrite
+# font database at link time. tabletevent must be off: the "+dfsg" source lacks src/3rdparty/wintab,
 # which the Windows platform plugin needs with it. OpenGL must stay on: that plugin does not compile
 # without it.
 flags=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF
        -DFEATURE_testlib=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF
-       -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_direct2d=OFF
+       -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
        -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON)
 mingw=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
 stamp="qt-base $debver; mingw-w64 g++ $mingw; ${flags[*]}"
