@@ -63,7 +63,8 @@ def main() -> int:
         names = [n for n in archive.namelist() if not n.endswith("/")]
         top = {n.split("/", 1)[0] for n in names}
         if top != {f"kestrum-{version}-win64"}:
-            return print(f"FAIL: the zip should hold one folder kestrum-{version}-win64: {top}") or 1
+            print(f"FAIL: the zip should hold one folder kestrum-{version}-win64: {top}")
+            return 1
         archive.extractall(tmp)
         root = Path(tmp) / top.pop()
         files = {str(p.relative_to(root)) for p in root.rglob("*") if p.is_file()}
@@ -94,7 +95,7 @@ def main() -> int:
                         used.add(dll)
                         pending.append(next(f for f in files if f.lower() == dll))
                 elif dll not in WINDOWS_DLLS and not dll.startswith("api-ms-win-"):
-                    failures.append(f"{binary} imports {dll}, which is neither shipped nor Windows'")
+                    failures.append(f"{binary} imports {dll}, neither shipped nor Windows'")
         for unused in sorted(shipped - used):
             failures.append(f"shipped but imported by nothing: {unused}")
 
@@ -120,7 +121,8 @@ def main() -> int:
                 for key, value in [("ProductName", "Kestrum"), ("FileVersion", version),
                                    ("ProductVersion", version)]:
                     if info.get(key) != value:
-                        failures.append(f"version information {key} is {info.get(key)!r}, not {value!r}")
+                        failures.append(f"version information {key}: {info.get(key)!r}, "
+                                        f"not {value!r}")
                 if not info.get("FileDescription"):
                     failures.append("the version information has no file description")
 

@@ -81,15 +81,11 @@ class Pty:
             problems.append(f"speed codes {ispeed}/{ospeed}, not B9600")
         if cflag & termios.CSIZE != termios.CS8:
             problems.append("not 8 data bits")
-        for name, flags, bit in [("PARENB", cflag, termios.PARENB), ("CSTOPB", cflag, termios.CSTOPB),
-                                 ("CRTSCTS", cflag, termios.CRTSCTS), ("ICANON", lflag, termios.ICANON),
-                                 ("ECHO", lflag, termios.ECHO), ("ISIG", lflag, termios.ISIG),
-                                 ("IEXTEN", lflag, termios.IEXTEN), ("OPOST", oflag, termios.OPOST),
-                                 ("ICRNL", iflag, termios.ICRNL), ("INLCR", iflag, termios.INLCR),
-                                 ("IGNCR", iflag, termios.IGNCR), ("ISTRIP", iflag, termios.ISTRIP),
-                                 ("IXON", iflag, termios.IXON), ("IXOFF", iflag, termios.IXOFF)]:
-            if flags & bit:
-                problems.append(f"{name} set")
+        unwanted = {"PARENB": cflag, "CSTOPB": cflag, "CRTSCTS": cflag, "ICANON": lflag,
+                    "ECHO": lflag, "ISIG": lflag, "IEXTEN": lflag, "OPOST": oflag, "ICRNL": iflag,
+                    "INLCR": iflag, "IGNCR": iflag, "ISTRIP": iflag, "IXON": iflag, "IXOFF": iflag}
+        problems += [f"{name} set" for name, flags in unwanted.items()
+                     if flags & getattr(termios, name)]
         return problems
 
 
@@ -106,14 +102,16 @@ class Window:
         self.outer_height = self.height + self.frame_height()
 
     def pixels(self) -> bytes:
-        return subprocess.run(["import", "-window", self.wid, "-depth", "8", "rgb:-"], env=self.session.env,
-                              capture_output=True, check=True, timeout=STEP_TIMEOUT).stdout
+        return subprocess.run(["import", "-window", self.wid, "-depth", "8", "rgb:-"],
+                              env=self.session.env, capture_output=True, check=True,
+                              timeout=STEP_TIMEOUT).stdout
 
     def frame_height(self) -> int:
         """WINTx, 89 high, ends 71 above the outer bottom: its frame shows at x = 5, the lowest
         run of rows there that are not the window's background."""
         rgb = self.pixels()
-        column = [rgb[(y * self.width + 5) * 3:(y * self.width + 5) * 3 + 3] for y in range(self.height)]
+        offsets = ((y * self.width + 5) * 3 for y in range(self.height))
+        column = [rgb[o:o + 3] for o in offsets]
         background = column[-1]
         bottom = next(y for y in reversed(range(self.height)) if column[y] != background)
         return bottom + 1 + 71 - self.height
@@ -157,11 +155,12 @@ class Session:
         self.app = next((self.tmp / "app").iterdir())
         for folder in ["home", "tmp"]:
             (self.tmp / folder).mkdir()
-        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("WINE", "DISPLAY", "WAYLAND"))}
+        self.env = {k: v for k, v in os.environ.items()
+                    if not k.startswith(("WINE", "DISPLAY", "WAYLAND"))}
         # No Mono or Gecko installer dialogs, no menu entries in the user's desktop.
         self.env.update(WINEPREFIX=str(self.tmp / "prefix"), WINEDEBUG="-all", WINEARCH="win64",
-                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d", HOME=str(self.tmp / "home"),
-                        TMPDIR=str(self.tmp / "tmp"))
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
+                        HOME=str(self.tmp / "home"), TMPDIR=str(self.tmp / "tmp"))
 
     def __enter__(self):
         return self
@@ -178,8 +177,9 @@ class Session:
 
     def start_display(self):
         read_end, write_end = os.pipe()
-        self.display = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                                         "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+        self.display = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                         "1024x768x24", "-nolisten", "tcp"],
+                                        pass_fds=[write_end], stderr=subprocess.DEVNULL)
         os.close(write_end)
         ready = select.select([read_end], [], [], STEP_TIMEOUT)[0]
         number = os.read(read_end, 16).decode().strip() if ready else ""
@@ -192,12 +192,13 @@ class Session:
     def run(self, *argv: str, timeout: float = 60, check_status: bool = True) -> str:
         # Files, not pipes: the helpers Wine starts in the background would hold a pipe open.
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            status = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=out, stderr=err,
-                                    timeout=timeout).returncode
+            status = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=out,
+                                    stderr=err, timeout=timeout).returncode
             out.seek(0)
             err.seek(0)
             if status != 0 and check_status:
-                raise Abort(f"{' '.join(argv)} failed: {err.read().decode(errors='replace').strip()}")
+                reason = err.read().decode(errors="replace").strip()
+                raise Abort(f"{' '.join(argv)} failed: {reason}")
             return out.read().decode(errors="replace")
 
     def x11(self, *argv: str) -> str:
@@ -242,18 +243,19 @@ class Session:
 
     def start(self) -> Window:
         log = open(self.tmp / "kestrum.log", "ab")
-        self.program = subprocess.Popen(["wine", "kestrum.exe"], cwd=self.app, env=self.env, stdout=log,
-                                        stderr=subprocess.STDOUT)
+        self.program = subprocess.Popen(["wine", "kestrum.exe"], cwd=self.app, env=self.env,
+                                        stdout=log, stderr=subprocess.STDOUT)
         deadline = time.monotonic() + START_TIMEOUT
         while time.monotonic() < deadline:
             if self.program.poll() is not None:
                 raise Abort(f"kestrum.exe ended with {self.program.returncode}: {self.log()}")
-            found = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(CAPTION)}$",
-                             check_status=False).split()
+            found = self.run("xdotool", "search", "--onlyvisible", "--name",
+                             f"^{re.escape(CAPTION)}$", check_status=False).split()
             if found:
                 time.sleep(1)  # the first paint
                 return Window(self, found[0])
-            if self.run("xdotool", "search", "--onlyvisible", "--name", "^Kestrum$", check_status=False):
+            if self.run("xdotool", "search", "--onlyvisible", "--name", "^Kestrum$",
+                        check_status=False):
                 raise Abort("an error box came up at the start")
             time.sleep(0.2)
         raise Abort(f'no window "{CAPTION}" within {START_TIMEOUT} s: {self.log()}')
@@ -290,7 +292,8 @@ def first_start(session: Session, screenshot: str | None):
         window.keys("Return")
         window.tx()
         sent = com1.read(64, 5.0)
-        check(sent == b"AT+GPS=1\r\n", "text typed into the transmit pane is sent with CR LF", repr(sent))
+        check(sent == b"AT+GPS=1\r\n", "text typed into the transmit pane is sent with CR LF",
+              repr(sent))
         if screenshot:
             session.run("import", "-window", "root", screenshot)
 
@@ -305,21 +308,26 @@ def first_start(session: Session, screenshot: str | None):
         stored = session.values(SETTINGS_KEY)
         expected = {"AutoCOM": ("REG_SZ", "1"), "COM": ("REG_SZ", "0"), "BPS": ("REG_SZ", "0"),
                     "Clock": ("REG_SZ", "1"), "HEX2ASCII": ("REG_SZ", "0")}
-        check(stored == expected, "the registry holds the five settings as text values", str(stored))
+        if not check(stored == expected, "the registry holds the five settings as text values",
+                     str(stored)):
+            raise Abort("the second start needs AutoCOM and COM as the first one stores them")
     finally:
         com1.close()
 
 
 def port_list_from_serialcomm(session: Session):
-    com3, com7 = Pty(), Pty()
+    # COM1 too, so that Wine puts the machine's own /dev/ttyS0 elsewhere, where nothing opens it.
+    com1, com3, com7 = Pty(), Pty(), Pty()
     try:
-        session.map_ports({"COM3": com3, "COM7": com7})
+        session.map_ports({"COM1": com1, "COM3": com3, "COM7": com7})
         serialcomm = {r"\Device\Serial2": "COM3", r"\Device\Serial6": "COM7"}
         session.set_serialcomm(serialcomm)
         window = session.start()  # AutoCOM and COM = 0 stored by the first start
 
-        check(not com3.line_problems() and com7.is_cooked(),
-              "with AutoCOM the first entry is the first SERIALCOMM data, COM3")
+        # The walk below opens other entries: only on the list of the two ptys.
+        if not check(not com3.line_problems() and com7.is_cooked() and com1.is_cooked(),
+                     "with AutoCOM the first entry is the first SERIALCOMM data, COM3"):
+            raise Abort("the port list is not the one from SERIALCOMM")
         window.transmit_pane()
         window.type("one")
         window.keys("Return")
@@ -337,13 +345,13 @@ def port_list_from_serialcomm(session: Session):
         session.wait_for_end(window)
 
         stored = session.values(SETTINGS_KEY).get("COM")
-        check(stored == ("REG_SZ", "1"), "the last entry of the list is entry 1: exactly two entries",
-              str(stored))
+        check(stored == ("REG_SZ", "1"),
+              "the last entry of the list is entry 1: exactly two entries", str(stored))
         still = {name: data for name, (_, data) in session.values(SERIALCOMM_KEY).items()}
         check(still == serialcomm, "SERIALCOMM held only the two values throughout", str(still))
     finally:
-        com3.close()
-        com7.close()
+        for pty in (com1, com3, com7):
+            pty.close()
 
 
 def main() -> int:
