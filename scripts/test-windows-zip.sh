@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh wine wine64 xvfb xdotool imagemagick icoutils python3
+scripts/deps.sh wine wine64 xvfb xdotool imagemagick icoutils locales-all python3
 zip=$(scripts/package-windows.sh "${KESTRUM_JOBS:-$(nproc)}")
 python3 tests/winpackage/check_package.py "$zip"
 python3 tests/winpackage/e2e_wine.py "$zip" "$@"

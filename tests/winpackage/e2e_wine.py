@@ -2,8 +2,8 @@
 """kestrum.exe from the Windows zip under Wine, checked from outside the program.
 
 A private Wine prefix and Xvfb display; COM ports mapped onto pseudo-terminals. The first start
-opens COM1 at 9600 8N1 raw, echoes nothing, sends typed text with CR LF and stores the five
-settings as text values. A second start with AutoCOM lists exactly the SERIALCOMM data: the first
+opens COM1 at 9600 8N1 raw, echoes nothing, sends typed text in the ANSI code page with CR LF and
+stores the five settings as text values. A second start with AutoCOM lists exactly the SERIALCOMM data: the first
 entry opens COM3, the last (reached by walking the list with the keyboard) opens COM7 and is
 stored as "1".
 
@@ -160,7 +160,8 @@ class Session:
         # No Mono or Gecko installer dialogs, no menu entries in the user's desktop.
         self.env.update(WINEPREFIX=str(self.tmp / "prefix"), WINEDEBUG="-all", WINEARCH="win64",
                         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
-                        HOME=str(self.tmp / "home"), TMPDIR=str(self.tmp / "tmp"))
+                        HOME=str(self.tmp / "home"), TMPDIR=str(self.tmp / "tmp"),
+                        LANG="en_US.UTF-8")  # Wine's ANSI code page follows it: 1252
 
     def __enter__(self):
         return self
@@ -288,12 +289,12 @@ def first_start(session: Session, screenshot: str | None):
         check(echoed == b"", "bytes received are answered by nothing", repr(echoed))
 
         window.transmit_pane()
-        window.type("AT+GPS=1")
+        window.type("AT+GPS=1é")  # one letter beyond ASCII: Wine reads a remapped key once
         window.keys("Return")
         window.tx()
         sent = com1.read(64, 5.0)
-        check(sent == b"AT+GPS=1\r\n", "text typed into the transmit pane is sent with CR LF",
-              repr(sent))
+        check(sent == b"AT+GPS=1\xe9\r\n",
+              "typed text is sent in the ANSI code page (é as 0xE9), Enter as CR LF", repr(sent))
         if screenshot:
             session.run("import", "-window", "root", screenshot)
 
