@@ -2,10 +2,10 @@
 """kestrum.exe from the Windows zip under Wine, checked from outside the program.
 
 A private Wine prefix and Xvfb display; COM ports mapped onto pseudo-terminals. The first start
-opens COM1 at 9600 8N1 raw, echoes nothing, sends typed text in the ANSI code page with CR LF and
-stores the five settings as text values. A second start with AutoCOM lists exactly the SERIALCOMM data: the first
-entry opens COM3, the last (reached by walking the list with the keyboard) opens COM7 and is
-stored as "1".
+opens COM1 at 9600 8N1 raw, echoes nothing, sends typed text in the ANSI code page with CR LF
+and stores the five settings as text values. A second start with AutoCOM lists exactly the
+SERIALCOMM data: the first entry opens COM3, the last (reached by walking the list with the
+keyboard) opens COM7 and is stored as "1".
 
 Usage: e2e_wine.py kestrum-<version>-win64.zip [screenshot.png]
 """
