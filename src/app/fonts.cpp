@@ -2,6 +2,7 @@
 #include "fonts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
 
 QFont DesignFont(int pixels, bool bold) {
@@ -15,11 +16,29 @@ QFont DesignFont(int pixels, bool bold) {
     return font;
 }
 
+namespace {
+// The first installed fixed-width family; "@" names are the vertical faces of CJK fonts.
+QString anyFixedPitchFamily() {
+    for (const QString &family : QFontDatabase::families())
+        if (!family.startsWith(u'@') && QFontDatabase::isFixedPitch(family))
+            return family;
+    return {};
+}
+} // namespace
+
 QFont PaneFont() {
     QFont font;
-    font.setFamilies({QString::fromUtf8("\u5B8B\u4F53"), QStringLiteral("SimSun"),
-                      QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    const QStringList families = {QString::fromUtf8("\u5B8B\u4F53"), QStringLiteral("SimSun"),
+                                  QFontDatabase::systemFont(QFontDatabase::FixedFont).family()};
+    font.setFamilies(families);
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(14);
+    // Where none of them is installed (Wine has no Courier New, Qt's fixed-width font on
+    // Windows) Qt takes a proportional face, and the hex columns would not line up.
+    const QFontInfo chosen(font);
+    if (!chosen.fixedPitch() && !families.contains(chosen.family(), Qt::CaseInsensitive)) {
+        if (const QString fixed = anyFixedPitchFamily(); !fixed.isEmpty())
+            font.setFamilies({fixed});
+    }
     return font;
 }
