@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Builds kestrum.exe with the cached Qt for MinGW and packs it, with what it needs to run, into a zip.
-# Usage: scripts/package-windows.sh [jobs]
+# Builds kestrum.exe with the cached Qt for MinGW and packs it, with what it needs to run, in a zip.
+# Usage: scripts/package-windows.sh     JOBS=N limits the builds' parallel jobs (default: one a core)
 # Builds Qt first when the cache lacks it (scripts/qt-mingw.sh). Prints the zip's path on standard
 # output (build-win64/kestrum-<version>-win64.zip, one folder of that name inside), the progress on
 # standard error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-jobs=${1:-$(nproc)}
+jobs=${JOBS:-$(nproc)}
 scripts/deps.sh zip librsvg2-bin icoutils binutils-mingw-w64-x86-64 >&2
-qt=$(scripts/qt-mingw.sh "$jobs")
+qt=$(scripts/qt-mingw.sh)
 version=$(sed -n 's/^project(Kestrum VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || { echo "package-windows: no version in CMakeLists.txt's project()" >&2; exit 1; }
+[ -n "$version" ] || {
+    echo "package-windows: no version in CMakeLists.txt's project()" >&2
+    exit 1
+}
 
 build=build-win64
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
@@ -23,7 +26,8 @@ stage=$build/package/$name
 rm -rf "$build/package" "$build/$name.zip"
 mkdir -p "$stage/platforms" "$stage/styles" "$stage/LICENSES/Qt/3rdparty" "$stage/LICENSES/MinGW"
 
-# Symbols and debug sections are most of the DLLs' size (libstdc++: 23 MB, 2 MB stripped), and no user needs them.
+# Symbols and debug sections are most of the DLLs' size (libstdc++: 23 MB, 2 MB stripped), and
+# no user needs them.
 binary() { x86_64-w64-mingw32-strip --strip-unneeded -o "$stage/$2" "$1"; }
 binary "$build/src/app/kestrum.exe" kestrum.exe
 for lib in Qt6Core Qt6Gui Qt6Widgets; do

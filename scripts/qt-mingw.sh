@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds Qt for MinGW-w64 from Debian's own qt6-base source, once, into a cache outside the checkout.
-# Usage: scripts/qt-mingw.sh [jobs]
-#   KESTRUM_CACHE  cache folder (default /var/cache/kestrum); Qt lands in $KESTRUM_CACHE/qt-<version>-mingw64
+# Builds Qt for MinGW-w64 from Debian's own qt6-base source, once, into a cache outside the
+# checkout.
+# Usage: scripts/qt-mingw.sh     JOBS=N limits the build's parallel jobs (default: one per core);
+#                                KESTRUM_CACHE is the cache folder (default /var/cache/kestrum),
+#                                Qt lands in $KESTRUM_CACHE/qt-<version>-mingw64
 # Prints the install prefix on standard output, the progress on standard error. Does nothing when
 # a build with the same version and flags is there already.
 set -euo pipefail
@@ -14,12 +16,12 @@ fail() {
     exit 1
 }
 
-jobs=${1:-$(nproc)}
+jobs=${JOBS:-$(nproc)}
 cache=${KESTRUM_CACHE:-/var/cache/kestrum}
 toolchain=$repo/cmake/mingw-w64.cmake
 [ -f "$toolchain" ] || fail "the toolchain file $toolchain is missing"
 
-# Debian's host tools (moc, uic, rcc) serve the cross build only when they are the very same version.
+# Debian's host tools (moc, uic, rcc) serve the cross build only when they are the same version.
 scripts/deps.sh ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev-tools xz-utils >&2
 debver=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 qtver=${debver%%+*}
@@ -30,8 +32,9 @@ prefix=$cache/qt-$qtver-mingw64
 # font database at link time. tabletevent must be off: the "+dfsg" source lacks src/3rdparty/wintab,
 # which the Windows platform plugin needs with it. OpenGL must stay on: that plugin does not compile
 # without it.
-flags=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
-       -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF
+flags=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF
+       -DQT_BUILD_TESTS=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
+       -DFEATURE_concurrent=OFF
        -DFEATURE_testlib=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF
        -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
        -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON)
@@ -44,8 +47,9 @@ if [ -f "$prefix/kestrum-stamp" ] && [ "$(cat "$prefix/kestrum-stamp")" = "$stam
     exit 0
 fi
 
-mkdir -p "$cache" 2>/dev/null || fail "cannot create the cache folder $cache (set KESTRUM_CACHE to a writable folder)"
-[ -w "$cache" ] || fail "the cache folder $cache is not writable (set KESTRUM_CACHE to a writable folder)"
+writable="set KESTRUM_CACHE to a writable folder"
+mkdir -p "$cache" 2>/dev/null || fail "cannot create the cache folder $cache ($writable)"
+[ -w "$cache" ] || fail "the cache folder $cache is not writable ($writable)"
 free_mb=$(df -Pm "$cache" | awk 'NR == 2 { print $4 }')
 [ "$free_mb" -ge 6000 ] || fail "only $free_mb MB free under $cache; the build needs about 6000 MB"
 
@@ -56,7 +60,8 @@ mkdir -p "$work"
 step "fetching the qt6-base $debver source"
 if ! (cd "$work" && apt-get source --download-only "qt6-base=$debver" >download.log 2>&1); then
     if grep -q "must put some 'deb-src'" "$work/download.log"; then
-        [ "$(id -u)" -eq 0 ] || fail "apt has no source lines; as root, run this script once or add deb-src lines"
+        [ "$(id -u)" -eq 0 ] ||
+            fail "apt has no source lines; run this script once as root, or add deb-src lines"
         # The same archives as the binary packages, in either of apt's two formats.
         if [ -f /etc/apt/sources.list.d/debian.sources ]; then
             step "adding deb-src lines for apt (/etc/apt/sources.list.d/kestrum-src.sources)"
@@ -64,7 +69,8 @@ if ! (cd "$work" && apt-get source --download-only "qt6-base=$debver" >download.
                 >/etc/apt/sources.list.d/kestrum-src.sources
         elif grep -q '^deb ' /etc/apt/sources.list 2>/dev/null; then
             step "adding deb-src lines for apt (/etc/apt/sources.list.d/kestrum-src.list)"
-            sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/kestrum-src.list
+            sed -n 's/^deb /deb-src /p' /etc/apt/sources.list \
+                >/etc/apt/sources.list.d/kestrum-src.list
         else
             fail "apt has no source lines, and no deb lines to copy them from"
         fi
@@ -82,7 +88,7 @@ tarball=$(ls "$work"/qt6-base_*.orig.tar.xz 2>/dev/null | head -n 1)
 mkdir -p "$work/src"
 tar -xJf "$tarball" -C "$work/src" --strip-components=1 || fail "cannot unpack $tarball"
 
-# Qt's own toolchain file points back at this one: keep a copy beside the build so the cache stands alone.
+# Qt's own toolchain file points back at this one: a copy in the cache, so that it stands alone.
 mkdir -p "$prefix"
 cp "$toolchain" "$prefix/mingw-w64.cmake"
 
@@ -106,7 +112,8 @@ wait "$pid" || fail "the build failed; the end of $work/build.log:
 $(grep -B2 -A8 -m3 'FAILED\|error:' "$work/build.log" || tail -n 30 "$work/build.log")"
 
 step "installing into $prefix"
-ninja -C "$work/build" install >"$work/install.log" 2>&1 || fail "install failed; see $work/install.log"
+ninja -C "$work/build" install >"$work/install.log" 2>&1 ||
+    fail "install failed; see $work/install.log"
 [ -f "$prefix/bin/Qt6Widgets.dll" ] && [ -f "$prefix/plugins/platforms/qwindows.dll" ] ||
     fail "the install lacks Qt6Widgets.dll or qwindows.dll"
 
@@ -116,8 +123,8 @@ cp -r "$work/src/LICENSES" "$prefix/licenses/"
 for dir in "$work"/src/src/3rdparty/*/; do
     name=$(basename "$dir")
     mkdir -p "$prefix/licenses/3rdparty/$name"
-    find "$dir" -maxdepth 1 -type f \( -name qt_attribution.json -o -iname '*licen[cs]e*' -o -iname 'copying*' \) \
-         -exec cp -t "$prefix/licenses/3rdparty/$name" {} +
+    find "$dir" -maxdepth 1 -type f \( -name qt_attribution.json -o -iname '*licen[cs]e*' \
+         -o -iname 'copying*' \) -exec cp -t "$prefix/licenses/3rdparty/$name" {} +
 done
 find "$prefix/licenses/3rdparty" -type d -empty -delete
 
