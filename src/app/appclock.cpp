@@ -49,8 +49,8 @@ ClockSource *current = &systemClock;
 } // namespace
 
 QString LongTimeText(const QLocale &locale, const QTime &time) {
-    const std::string format =
-        TimeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat).toUtf8().toStdString());
+    const std::string format = DayPeriodAsAmPm(
+        TimeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat).toUtf8().toStdString()));
     return locale.toString(time, QString::fromStdString(format));
 }
 

@@ -86,3 +86,10 @@ std::string TimeFormatWithoutZone(std::string_view format) {
             result += all[i].text;
     return result;
 }
+
+std::string DayPeriodAsAmPm(std::string_view format) {
+    std::string result;
+    for (const Token &token : tokens(format))
+        result += token.text.front() == 'B' ? std::string("AP") : std::string(token.text);
+    return result;
+}

@@ -18,10 +18,13 @@ TEST(LongTimeText, IsTheLocalesLongTimeWithoutTheZone) {
         {"en_US", "9:05:07 AM"}, // h:mm:ss AP t
         {"ca_ES", "9:05:07"},    // H:mm:ss (t)
         {"be_BY", "09:05:07"},   // HH:mm:ss, t
+        // Bh:mm:ss [t]: the day period as the locale's AM, never the letter
+        {"zh_TW", "\xe4\xb8\x8a\xe5\x8d\x88"
+                  "9:05:07"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(LongTimeText(QLocale(QString::fromLatin1(c.locale)), QTime(9, 5, 7)),
-                  QString::fromLatin1(c.expected))
+                  QString::fromUtf8(c.expected))
             << c.locale;
 }
 

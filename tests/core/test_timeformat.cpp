@@ -38,4 +38,15 @@ TEST(TimeFormatWithoutZone, TakesTheZoneAndTheSeparatorsThatSetItApart) {
         EXPECT_EQ(TimeFormatWithoutZone(c.format), c.expected) << c.format;
 }
 
+TEST(DayPeriodAsAmPm, ReadsTheDayPeriodFieldAsAmPm) {
+    const Case cases[] = {
+        {"Bh:mm:ss", "APh:mm:ss"},
+        {"h:mm:ss BBBB", "h:mm:ss AP"},
+        {"'B' h:mm:ss", "'B' h:mm:ss"}, // quoted, a letter of the text
+        {"HH:mm:ss", "HH:mm:ss"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DayPeriodAsAmPm(c.format), c.expected) << c.format;
+}
+
 } // namespace
