@@ -71,8 +71,8 @@ TForm1::~TForm1() {
     try {
         m_receive.FlushPaneToLog();
     } catch (const std::exception &e) {
-        std::cerr << "Kestrum: the receive pane's last text is not in the auto-save log: "
-                  << e.what() << '\n';
+        std::cerr << "kestrum: the receive pane's last text is not in the auto-save log "
+                  << AutoSaveFileName << ": " << e.what() << '\n';
     }
     if (Form1 == this)
         Form1 = nullptr;

@@ -45,7 +45,7 @@ void SendTxText() {
 }
 
 void ReportRefusedSend(std::size_t bytes, std::size_t room) {
-    std::cerr << "Kestrum: a send of " << bytes
+    std::cerr << "kestrum: a send of " << bytes
               << " bytes was refused whole: the port has room for " << room << " bytes now\n";
 }
 

@@ -171,7 +171,8 @@ TEST_F(CaptureTest, ALogThatFailsKeepsThePaneAtClearRxAndSaysSoAtTheEnd) {
     testing::internal::CaptureStderr();
     form.reset();
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("File not found"), std::string::npos) << said;
+    EXPECT_EQ(said.rfind("kestrum: ", 0), 0u) << said;
+    EXPECT_NE(said.find(log + ": File not found"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 

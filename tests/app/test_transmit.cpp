@@ -109,6 +109,7 @@ TEST_F(TransmitTest, ASendThatDoesNotFitIsRefusedWholeAndLeavesTheCount) {
     click(form->BT_TX); // the first one still waits for the line
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("kestrum: ", 0), 0u) << said;
     EXPECT_NE(said.find("refused"), std::string::npos) << said;
     EXPECT_EQ(TxByteTotal, static_cast<std::int32_t>(big.size()));
     form->WINTx->setPlainText("END"); // room enough for this: it goes out after the first
