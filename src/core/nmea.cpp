@@ -1,0 +1,138 @@
+// Sentence finding: "$" to CR or LF, the checksum, and the dispatch by sentence type.
+#include "nmea.h"
+
+#include <cstring>
+
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool isAlphanumeric(std::string_view a) {
+    for (char c : a)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+// Proprietary sentences are "P", the maker's three letters and whatever type the maker chose.
+bool isProprietary(std::string_view a) {
+    return a.size() >= 4 && a.size() <= 9 && a[0] == 'P' && isAlphanumeric(a);
+}
+
+} // namespace
+
+void NmeaDecoder::feed(std::string_view bytes) {
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    while (p < end) {
+        if (!m_inLine) {
+            p = static_cast<const char *>(std::memchr(p, '$', std::size_t(end - p)));
+            if (!p)
+                return;
+            ++p;
+            startLine();
+            continue;
+        }
+        const char c = *p++;
+        if (c == '\r' || c == '\n') {
+            endLine(true);
+        } else if (c == '$') {
+            endLine(false);
+            startLine();
+        } else if (c < 0x20 || c > 0x7E) {
+            // Binary data broke into the line: whatever it held is not a sentence.
+            ++m_counters.dropped;
+            m_inLine = false;
+        } else if (m_length == m_line.size()) {
+            ++m_counters.dropped;
+            m_inLine = false;
+        } else {
+            m_line[m_length++] = c;
+        }
+    }
+}
+
+void NmeaDecoder::startLine() {
+    m_inLine = true;
+    m_length = 0;
+}
+
+void NmeaDecoder::endLine(bool terminated) {
+    m_inLine = false;
+    const std::string_view line(m_line.data(), m_length);
+    const std::size_t star = line.find('*');
+    if (star == std::string_view::npos) {
+        // Without a line end or a checksum, a line cut short cannot be told from a whole one.
+        if (terminated && !line.empty())
+            decode(line);
+        else
+            ++m_counters.dropped;
+        return;
+    }
+    unsigned x = 0;
+    for (char c : line.substr(0, star))
+        x ^= static_cast<unsigned char>(c);
+    const int hi = star + 3 == line.size() ? hexValue(line[star + 1]) : -1;
+    const int lo = hi < 0 ? -1 : hexValue(line[star + 2]);
+    if (lo < 0 || unsigned(hi * 16 + lo) != x) {
+        ++m_counters.checksumErrors;
+        return;
+    }
+    decode(line.substr(0, star));
+}
+
+void NmeaDecoder::decode(std::string_view body) {
+    NmeaFields fields;
+    const std::size_t n = SplitNmeaFields(body, fields);
+    const std::string_view address = fields[0];
+    const bool proprietary = isProprietary(address);
+    if (!proprietary && (address.size() != 5 || !isAlphanumeric(address))) {
+        ++m_counters.dropped;
+        return;
+    }
+    ++m_counters.sentences;
+    const std::string_view type = address.substr(2);
+    const SentenceFields s{fields, n};
+    bool known = true;
+    bool ok = n <= fields.size();
+    bool position = false;
+    if (proprietary) {
+        known = false;
+    } else if (type == "RMC") {
+        ok = ok && ApplyRmc(m_state, s);
+        position = true;
+    } else if (type == "GGA") {
+        ok = ok && ApplyGga(m_state, s);
+        position = true;
+    } else if (type == "GLL") {
+        ok = ok && ApplyGll(m_state, s);
+        position = true;
+    } else if (type == "VTG") {
+        ok = ok && ApplyVtg(m_state, s);
+    } else if (type == "GSA") {
+        ok = ok && ApplyGsa(m_state, s);
+    } else if (type == "GSV") {
+        ok = ok && ApplyGsv(m_state, m_gsv, s);
+    } else {
+        known = false;
+    }
+    if (!known) {
+        ++m_counters.unknown;
+        return;
+    }
+    if (!ok) {
+        ++m_counters.malformed;
+        return;
+    }
+    m_state.talker = {address[0], address[1]};
+    if (position)
+        m_track.note(m_state);
+}

@@ -1,0 +1,42 @@
+// Reading the fields of an NMEA 0183 sentence: splitting, numbers, coordinates, time and date.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+// More than any sentence we decode carries; a longer list is malformed.
+inline constexpr std::size_t kMaxNmeaFields = 24;
+
+using NmeaFields = std::array<std::string_view, kMaxNmeaFields>;
+
+// Splits at commas into views of body; returns how many fields there are, which may exceed
+// the array (the extra ones are not stored).
+[[nodiscard]] std::size_t SplitNmeaFields(std::string_view body, NmeaFields &fields);
+
+// Plain decimal text: optional sign, digits, optional fraction; no exponent, no spaces.
+// Independent of the C locale, so a comma-decimal desktop reads the same values.
+[[nodiscard]] bool ParseNmeaDecimal(std::string_view text, double &value);
+
+// Digits only, up to 9 of them.
+[[nodiscard]] bool ParseNmeaUnsigned(std::string_view text, int &value);
+
+// "ddmm.mmmm" (latitude, hemisphere N or S) or "dddmm.mmmm" (longitude, E or W) to signed
+// degrees; false for minutes of 60 or more, or a value beyond the pole or the date line.
+[[nodiscard]] bool ParseLatitude(std::string_view text, std::string_view hemisphere,
+                                 double &degrees);
+[[nodiscard]] bool ParseLongitude(std::string_view text, std::string_view hemisphere,
+                                  double &degrees);
+
+// "hhmmss" with an optional fraction, to milliseconds since midnight (a leap second allowed).
+[[nodiscard]] bool ParseNmeaTime(std::string_view text, int &msOfDay);
+
+struct NmeaDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    bool operator==(const NmeaDate &) const = default;
+};
+
+// "ddmmyy"; years 80-99 are 1980-1999, the rest 2000-2079.
+[[nodiscard]] bool ParseNmeaDate(std::string_view text, NmeaDate &date);
