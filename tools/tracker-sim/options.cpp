@@ -29,21 +29,34 @@ double parseNumber(const std::string &name, const std::string &text) {
     return v;
 }
 
+constexpr struct {
+    const char *name;
+    bool Options::*sends;
+} kSentences[] = {
+    {"GPRMC", &Options::gprmc}, {"GPGGA", &Options::gpgga}, {"GPGSA", &Options::gpgsa},
+    {"GPGSV", &Options::gpgsv}, {"GLGSV", &Options::glgsv}, {"FRCMD", &Options::frcmd},
+};
+
 void parseSentences(const std::string &list, Options &o) {
-    o.gprmc = o.gpgga = o.frcmd = false;
+    for (const auto &s : kSentences)
+        o.*s.sends = false;
     std::stringstream in(list);
     std::string name;
+    bool any = false;
     while (std::getline(in, name, ',')) {
-        if (name == "GPRMC")
-            o.gprmc = true;
-        else if (name == "GPGGA")
-            o.gpgga = true;
-        else if (name == "FRCMD")
-            o.frcmd = true;
-        else
-            throw UsageError("unknown sentence '" + name + "' (GPRMC, GPGGA or FRCMD)");
+        bool known = false;
+        for (const auto &s : kSentences) {
+            if (name == s.name) {
+                o.*s.sends = true;
+                known = true;
+            }
+        }
+        if (!known)
+            throw UsageError("unknown sentence '" + name +
+                             "' (GPRMC, GPGGA, GPGSA, GPGSV, GLGSV or FRCMD)");
+        any = true;
     }
-    if (!o.gprmc && !o.gpgga && !o.frcmd)
+    if (!any)
         throw UsageError("--sentences names no sentence");
 }
 
@@ -143,7 +156,9 @@ terminal sets is ignored, as a pseudo-terminal has none.
 Position reports (sent only while a terminal holds the slave open):
   --period MS          one round of reports every MS milliseconds (default 1000;
                        0 sends none)
-  --sentences LIST     comma-separated, any of GPRMC,GPGGA,FRCMD (default all three)
+  --sentences LIST     comma-separated, any of GPRMC,GPGGA,GPGSA,GPGSV,GLGSV,FRCMD
+                       (default all): the GSV sentences describe ten GPS satellites
+                       (eight of them used, as GPGSA says) and four GLONASS ones
   --imei TEXT          the IMEI in $FRCMD reports (default 864000012345678)
   --position LAT,LON   start position in signed decimal degrees (default
                        22.535390,114.068815); it moves about two metres per round

@@ -14,6 +14,9 @@ struct Options {
     bool gprmc = true;
     bool gpgga = true;
     bool frcmd = true;
+    bool gpgsa = true;
+    bool gpgsv = true;
+    bool glgsv = true;
     std::string imei = "864000012345678";
     Track start;
     std::uint64_t floodBytes = 0;

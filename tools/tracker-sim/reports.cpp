@@ -1,8 +1,9 @@
-// NMEA and $FRCMD sentences from a slowly moving track.
+// NMEA and $FRCMD sentences from a slowly moving track under a fixed sky.
 #include "reports.h"
 
 #include "sentence.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,29 @@ constexpr int kLonStep = 15;
 constexpr const char *kSpeedKnots = "4.0";
 constexpr const char *kCourse = "54.0";
 constexpr const char *kAltitude = "35.0";
+constexpr const char *kDops = "1.6,0.9,1.3"; // PDOP, HDOP (as GGA says), VDOP
+
+constexpr SkySatellite kGps[] = {
+    {2, 64, 12, 45, true},  {5, 41, 88, 42, true},   {7, 33, 141, 40, true},
+    {9, 72, 205, 47, true}, {13, 18, 256, 35, true}, {16, 50, 310, 44, true},
+    {20, 27, 29, 38, true}, {27, 12, 173, 31, true}, {29, 8, 230, 24, false},
+    {30, 3, 330, 0, false},
+};
+constexpr SkySatellite kGlonass[] = {
+    {65, 55, 60, 39, false},
+    {66, 22, 120, 33, false},
+    {74, 40, 280, 36, false},
+    {82, 9, 15, 0, false},
+};
+
+std::vector<SkySatellite> wandering(const SkySatellite *begin, const SkySatellite *end,
+                                    std::time_t utc) {
+    std::vector<SkySatellite> sky(begin, end);
+    for (SkySatellite &s : sky)
+        if (s.snr != 0)
+            s.snr += int((utc + s.prn) % 5) - 2;
+    return sky;
+}
 
 std::string closed(std::string sentence) {
     sentence += SentenceChecksum(sentence);
@@ -28,6 +52,12 @@ std::string utcText(std::time_t utc, const char *format) {
     char text[32];
     std::strftime(text, sizeof text, format, &tm);
     return text;
+}
+
+std::string timeOfDay(std::time_t utc, int hundredths) {
+    char fraction[8];
+    std::snprintf(fraction, sizeof fraction, ".%02d", hundredths % 100);
+    return utcText(utc, "%H%M%S") + fraction;
 }
 
 std::string latitude(const Track &t) {
@@ -69,14 +99,59 @@ Track Advance(Track t) {
     return t;
 }
 
-std::string GprmcSentence(const Track &t, std::time_t utc) {
-    return closed("$GPRMC," + utcText(utc, "%H%M%S") + ".00,A," + latitude(t) + longitude(t) +
+std::string GprmcSentence(const Track &t, std::time_t utc, int hundredths) {
+    return closed("$GPRMC," + timeOfDay(utc, hundredths) + ",A," + latitude(t) + longitude(t) +
                   kSpeedKnots + "," + kCourse + "," + utcText(utc, "%d%m%y") + ",,,A");
 }
 
-std::string GpggaSentence(const Track &t, std::time_t utc) {
-    return closed("$GPGGA," + utcText(utc, "%H%M%S") + ".00," + latitude(t) + longitude(t) +
+std::string GpggaSentence(const Track &t, std::time_t utc, int hundredths) {
+    return closed("$GPGGA," + timeOfDay(utc, hundredths) + "," + latitude(t) + longitude(t) +
                   "1,08,0.9," + kAltitude + ",M,0.0,M,,");
+}
+
+std::vector<SkySatellite> GpsSky(std::time_t utc) {
+    return wandering(std::begin(kGps), std::end(kGps), utc);
+}
+
+std::vector<SkySatellite> GlonassSky(std::time_t utc) {
+    return wandering(std::begin(kGlonass), std::end(kGlonass), utc);
+}
+
+std::string GpgsaSentence(const std::vector<SkySatellite> &sky) {
+    std::string s = "$GPGSA,A,3";
+    int slots = 12;
+    for (const SkySatellite &sat : sky) {
+        if (sat.used && slots > 0) {
+            char prn[8];
+            std::snprintf(prn, sizeof prn, ",%02d", sat.prn);
+            s += prn;
+            --slots;
+        }
+    }
+    s.append(std::size_t(slots), ',');
+    return closed(s + "," + kDops);
+}
+
+std::string GsvSentences(std::string_view talker, const std::vector<SkySatellite> &sky) {
+    const std::size_t total = std::max<std::size_t>(1, (sky.size() + 3) / 4);
+    std::string out;
+    for (std::size_t n = 0; n < total; ++n) {
+        char head[80];
+        std::snprintf(head, sizeof head, "$%.2sGSV,%zu,%zu,%02zu", talker.data(), total, n + 1,
+                      sky.size());
+        std::string s = head;
+        for (std::size_t i = 4 * n; i < sky.size() && i < 4 * n + 4; ++i) {
+            const SkySatellite &sat = sky[i];
+            char fields[32];
+            std::snprintf(fields, sizeof fields, ",%02d,%02d,%03d,", sat.prn, sat.elevation,
+                          sat.azimuth);
+            s += fields;
+            if (sat.snr != 0)
+                s += std::to_string(sat.snr);
+        }
+        out += closed(s);
+    }
+    return out;
 }
 
 std::string FrcmdSentence(const Track &t, std::string_view imei) {

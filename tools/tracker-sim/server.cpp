@@ -85,11 +85,20 @@ void SimServer::queueReports(Clock::time_point now) {
     if (m_out.size() - m_outDone >= kReportBacklog) {
         ++m_stats.reportsDropped;
     } else {
-        const std::time_t utc = std::time(nullptr);
+        const auto wall = std::chrono::system_clock::now().time_since_epoch();
+        const std::time_t utc = std::chrono::duration_cast<std::chrono::seconds>(wall).count();
+        const int hundredths =
+            int(std::chrono::duration_cast<std::chrono::milliseconds>(wall).count() % 1000 / 10);
         if (m_options.gprmc)
-            m_out += GprmcSentence(m_track, utc);
+            m_out += GprmcSentence(m_track, utc, hundredths);
         if (m_options.gpgga)
-            m_out += GpggaSentence(m_track, utc);
+            m_out += GpggaSentence(m_track, utc, hundredths);
+        if (m_options.gpgsa)
+            m_out += GpgsaSentence(GpsSky(utc));
+        if (m_options.gpgsv)
+            m_out += GsvSentences("GP", GpsSky(utc));
+        if (m_options.glgsv)
+            m_out += GsvSentences("GL", GlonassSky(utc));
         if (m_options.frcmd)
             m_out += FrcmdSentence(m_track, m_options.imei);
         ++m_stats.reportsSent;

@@ -13,6 +13,10 @@ TEST(Options, TakesEveryOptionInBothSpellings) {
     EXPECT_EQ(o.periodMs, 250);
     EXPECT_FALSE(o.gprmc);
     EXPECT_TRUE(o.gpgga && o.frcmd);
+    EXPECT_FALSE(o.gpgsa || o.gpgsv || o.glgsv);
+    const Options sky = ParseOptions({"--sentences", "GLGSV,GPGSA,GPGSV"});
+    EXPECT_TRUE(sky.gpgsa && sky.gpgsv && sky.glgsv);
+    EXPECT_FALSE(sky.gprmc || sky.gpgga || sky.frcmd);
     EXPECT_EQ(o.imei, "123");
     EXPECT_EQ(o.start.lat, -33.5 * kUnitsPerDegree);
     EXPECT_EQ(o.start.lon, 151.25 * kUnitsPerDegree);
