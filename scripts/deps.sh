@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-dejavu-core fonts-liberation fonts-noto-cjk locales-all xvfb
-          xauth xdotool xclip x11-utils librsvg2-bin "$@")
+          xauth xdotool xclip x11-utils librsvg2-bin gpsbabel "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,4 +1,5 @@
-// A save dialog per command: filter "*.txt", no default extension, no overwrite prompt.
+// A save dialog per command: one filter ("*.txt" unless told), no default extension, no
+// overwrite prompt.
 #include "savedialog.h"
 
 #include <QAbstractItemView>
@@ -9,7 +10,8 @@ namespace {
 SaveDialog::Chooser chooser;
 }
 
-SaveDialog::SaveDialog(QWidget *owner, const QString &name) : QObject(owner), m_owner(owner) {
+SaveDialog::SaveDialog(QWidget *owner, const QString &name, const QString &filter)
+    : QObject(owner), m_owner(owner), m_filter(filter) {
     setObjectName(name);
 }
 
@@ -28,7 +30,7 @@ bool SaveDialog::Execute() {
 std::optional<QString> SaveDialog::runFileDialog() {
     if (!m_dialog) {
         // Kept for the next showing, so the dialog stays in the folder the user went to.
-        m_dialog = new QFileDialog(m_owner, QString(), QString(), QStringLiteral("*.txt (*.txt)"));
+        m_dialog = new QFileDialog(m_owner, QString(), QString(), m_filter);
         m_dialog->setAcceptMode(QFileDialog::AcceptSave);
         m_dialog->setFileMode(QFileDialog::AnyFile);
         m_dialog->setOption(QFileDialog::DontConfirmOverwrite);

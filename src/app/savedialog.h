@@ -13,7 +13,8 @@ class QWidget;
 class SaveDialog : public QObject {
     Q_OBJECT
 public:
-    SaveDialog(QWidget *owner, const QString &name);
+    SaveDialog(QWidget *owner, const QString &name,
+               const QString &filter = QStringLiteral("*.txt (*.txt)"));
 
     [[nodiscard]] QString fileName() const { return m_fileName; }
     void setFileName(const QString &name) { m_fileName = name; }
@@ -31,6 +32,7 @@ private:
     std::optional<QString> runFileDialog();
 
     QWidget *m_owner;
+    QString m_filter;
     QFileDialog *m_dialog = nullptr;
     QString m_fileName;
     QString m_initialDir;

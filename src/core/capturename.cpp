@@ -21,11 +21,15 @@ std::string SuggestedFileName(ClockSource &source) {
     return SuggestedFileName(date, time);
 }
 
-std::string ApplyTxtExtension(std::string_view path) {
-    constexpr std::string_view ext = ".TXT";
+std::string ApplyExtension(std::string_view path, std::string_view ext) {
     const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (path.size() >= ext.size() && std::equal(ext.begin(), ext.end(), path.end() - ext.size(),
-                                                [&](char e, char p) { return e == upper(p); }))
+    if (path.size() >= ext.size() &&
+        std::equal(ext.begin(), ext.end(), path.end() - ext.size(),
+                   [&](char e, char p) { return upper(e) == upper(p); }))
         return std::string(path);
     return std::string(path) + std::string(ext);
+}
+
+std::string ApplyTxtExtension(std::string_view path) {
+    return ApplyExtension(path, ".TXT");
 }

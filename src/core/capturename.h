@@ -14,3 +14,6 @@
 
 // Appends ".TXT" unless the path already ends in it, letter case aside.
 [[nodiscard]] std::string ApplyTxtExtension(std::string_view path);
+
+// The same rule for any extension (given with its point).
+[[nodiscard]] std::string ApplyExtension(std::string_view path, std::string_view ext);

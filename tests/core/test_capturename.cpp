@@ -44,3 +44,13 @@ TEST(ApplyTxtExtension, KeepsATxtEndingOfAnyCaseAndAppendsOtherwise) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ApplyExtension, AnyExtensionByTheSameRule) {
+    EXPECT_EQ(ApplyExtension("/tmp/track", ".gpx"), "/tmp/track.gpx");
+    EXPECT_EQ(ApplyExtension("/tmp/track.GPX", ".gpx"), "/tmp/track.GPX");
+    EXPECT_EQ(ApplyExtension("/tmp/track.gpx.txt", ".gpx"), "/tmp/track.gpx.txt.gpx");
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// The position view on the simulated tracker's reports: values, satellites, track, redraw.
+#include "positionview.h"
+#include "satellitechart.h"
+#include "simulatedfeed.h"
+#include "trackplot.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// "22.535390° N" back to signed degrees.
+double degreesOf(const QLabel *label) {
+    const QString text = label->text();
+    const double v = text.section(QChar(0xB0), 0, 0).toDouble();
+    return text.endsWith(QLatin1Char('S')) || text.endsWith(QLatin1Char('W')) ? -v : v;
+}
+
+class PositionViewTest : public testing::Test {
+protected:
+    void open() {
+        view = std::make_unique<PositionView>(feed);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    PositionFeed feed;
+    std::unique_ptr<PositionView> view;
+};
+
+TEST_F(PositionViewTest, ShowsWhatTheSimulatedTrackerSent) {
+    const SimulatedRounds sent = SimulateRounds(20, -33.865143, 151.2099);
+    // In the port's chunk sizes, cut anywhere.
+    for (std::size_t at = 0; at < sent.bytes.size(); at += 700)
+        feed.feed(std::string_view(sent.bytes).substr(at, 700));
+    open();
+
+    EXPECT_NEAR(degreesOf(view->LatitudeValue), sent.fixes.back().latitude, 1e-6);
+    EXPECT_NEAR(degreesOf(view->LongitudeValue), sent.fixes.back().longitude, 1e-6);
+    EXPECT_EQ(view->AltitudeValue->text(), QStringLiteral("35.0 m"));
+    EXPECT_EQ(view->SpeedValue->text(), QStringLiteral("7.4 km/h (4.0 kn)"));
+    EXPECT_EQ(view->CourseValue->text(), QStringLiteral("54.0°"));
+    EXPECT_EQ(view->HdopValue->text(), QStringLiteral("0.90"));
+    EXPECT_EQ(view->PdopValue->text(), QStringLiteral("1.60"));
+    EXPECT_EQ(view->UtcValue->text(), QStringLiteral("2024-05-01 12:00:19.00 UTC"));
+    EXPECT_TRUE(view->StatusLine->text().startsWith(
+        QStringLiteral("3D fix, 8 of 14 satellites used, last sentence ")))
+        << view->StatusLine->text().toStdString();
+    EXPECT_TRUE(view->StatusLine->text().endsWith(QStringLiteral("0 checksum errors")));
+
+    const auto &bars = view->Satellites->bars();
+    ASSERT_EQ(bars.size(), sent.gps.size() + sent.glonass.size());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const bool gps = i < sent.gps.size();
+        const SkySatellite &s = gps ? sent.gps[i] : sent.glonass[i - sent.gps.size()];
+        EXPECT_EQ(bars[i].system, gps ? GnssSystem::Gps : GnssSystem::Glonass);
+        EXPECT_EQ(bars[i].prn, s.prn);
+        EXPECT_EQ(bars[i].snr, s.snr == 0 ? -1 : s.snr);
+        EXPECT_EQ(bars[i].used, s.used) << s.prn;
+    }
+    EXPECT_TRUE(view->Satellites->accessibleDescription().startsWith(
+        QStringLiteral("GPS 2: %1 dB-Hz, used; GPS 5:").arg(sent.gps[0].snr)));
+
+    const auto &track = view->Track->offsets();
+    ASSERT_EQ(track.size(), sent.fixes.size());
+    EXPECT_EQ(track.front(), QPointF(0, 0));
+    // The simulator goes 0.01' north (1.853 m) and 0.015' east (2.308 m here) a round.
+    EXPECT_NEAR(track.back().y(), 19 * 1.8533, 0.05);
+    EXPECT_NEAR(track.back().x(), 19 * 2.3083, 0.05);
+    EXPECT_TRUE(view->Track->accessibleDescription().startsWith(QStringLiteral("20 fixes")));
+}
+
+TEST_F(PositionViewTest, RedrawsOnlyWhileShownAndOpensOnTheCurrentState) {
+    open();
+    EXPECT_EQ(view->LatitudeValue->text(), QStringLiteral("—"));
+    EXPECT_TRUE(view->StatusLine->text().contains(QStringLiteral("no sentence yet")));
+    auto *timer = view->findChild<QTimer *>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_LE(timer->interval(), 1000 / 4 + 1);
+    EXPECT_GE(timer->interval(), 1000 / 4);
+
+    view->hide();
+    EXPECT_FALSE(timer->isActive());
+    feed.feed(SimulateRounds(1).bytes); // arrives while closed
+    EXPECT_EQ(view->LatitudeValue->text(), QStringLiteral("—"));
+    view->show();
+    EXPECT_EQ(view->LatitudeValue->text(), QStringLiteral("22.535390° N"));
+    EXPECT_TRUE(timer->isActive());
+}
+
+TEST(PositionFeedTiming, SentencesPerSecondAndTheLastSentence) {
+    using namespace std::chrono;
+    PositionFeed feed;
+    const PositionFeed::Clock::time_point t0{seconds(100)};
+    EXPECT_FALSE(feed.lastSentence());
+    feed.feed("$GPZDA,1*00\r\n", t0); // a checksum error: no sentence
+    EXPECT_FALSE(feed.lastSentence());
+    EXPECT_EQ(feed.generation(), 1u);
+    const std::string round = SimulateRounds(1).bytes; // 8 sentences
+    feed.feed(round, t0);
+    feed.feed(round, t0 + milliseconds(1000));
+    feed.feed(round, t0 + milliseconds(2000));
+    EXPECT_EQ(feed.sentencesPerSecond(t0 + milliseconds(2500)), 8u);
+    EXPECT_EQ(feed.lastSentence(), t0 + milliseconds(2000));
+    EXPECT_EQ(feed.sentencesPerSecond(t0 + milliseconds(4100)), 0u); // the line went quiet
+    const std::uint64_t g = feed.generation();
+    feed.feed("\x01\x02 no sentence here", t0 + seconds(5));
+    EXPECT_EQ(feed.generation(), g); // nothing for a view to redraw
+}
+
+TEST(TrackPlotScale, ScaleBarIsOneTwoOrFiveTimesAPowerOfTen) {
+    EXPECT_EQ(ScaleBarMetres(7.3), 5.0);
+    EXPECT_EQ(ScaleBarMetres(19), 10.0);
+    EXPECT_EQ(ScaleBarMetres(250), 200.0);
+    EXPECT_EQ(ScaleBarMetres(0.6), 0.5);
+    EXPECT_EQ(ScaleBarMetres(0), 0.0);
+}
+
+} // namespace
