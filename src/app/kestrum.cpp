@@ -3,6 +3,7 @@
 #include "errorbox.h"
 #include "icaldata.h"
 #include "kestrum_transmit.h"
+#include "positionview.h"
 #include "regg.h"
 #include "tcombobox.h"
 #include "unit2.h"
@@ -160,6 +161,14 @@ void TForm1::BitBtn2Click() {
     Form2->show();
     Form2->raise();
     Form2->activateWindow();
+}
+
+void TForm1::ShowPositionView() {
+    if (!m_positionView)
+        m_positionView = std::make_unique<PositionView>(m_receive.positions());
+    m_positionView->show();
+    m_positionView->raise();
+    m_positionView->activateWindow();
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {

@@ -10,12 +10,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class CountLabel;
 class PortWatch;
+class PositionView;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -74,6 +76,8 @@ public:
     void SelClockClick();
     void SelHEX2ASCClick();
     void BitBtn2Click();
+    // F3: the position view, made at its first showing from what has been received so far.
+    void ShowPositionView();
 
     // The port (kestrum_port.cpp).
     void BitBtn1Click();
@@ -137,6 +141,7 @@ private:
     PortWatch *m_portWatch = nullptr; // only while SelCOM holds the system's ports
     // After Comm1, whose received-data events it takes over.
     ReceivePath m_receive{*this};
+    std::unique_ptr<PositionView> m_positionView; // reads m_receive's positions, so after it
 };
 
 // Set at the start of the window's construction, before FormCreate runs.

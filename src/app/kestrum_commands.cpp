@@ -8,6 +8,7 @@
 
 void TForm1::CreateCommands() {
     addCommand(QStringLiteral("Device console...\tF2"), &TForm1::BitBtn2Click);
+    addCommand(QStringLiteral("Position view...\tF3"), &TForm1::ShowPositionView);
 }
 
 void TForm1::addCommand(const QString &entry, void (TForm1::*handler)()) {

@@ -79,6 +79,7 @@ void ReceivePath::takeChunk(const std::uint8_t *bytes, std::uint16_t length) {
     std::copy_n(bytes, length, RxBuffer.begin());
     RxLength = length;
     const std::string_view chunk(reinterpret_cast<const char *>(RxBuffer.data()), RxLength);
+    m_positions.feed(chunk); // first, so that a failing flush cannot keep a sentence from it
     m_form.WINRx->appendText(rendered(chunk));
     flushAtBound();
 }

@@ -1,6 +1,8 @@
 // The main window's receive path: Comm1's chunks into WINRx, the pane flushed to the log.
 #pragma once
 
+#include "positionfeed.h"
+
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -40,6 +42,9 @@ public:
     // emptied in any way. An empty pane adds nothing. Throws the log's failure.
     void FlushPaneToLog();
 
+    // The NMEA sentences in everything received, decoded whether a view shows them or not.
+    [[nodiscard]] const PositionFeed &positions() const { return m_positions; }
+
 private:
     void drain();
     void takeChunk(const std::uint8_t *bytes, std::uint16_t length);
@@ -56,4 +61,5 @@ private:
     bool m_failureShown = false;        // its box is open: later failures are not shown again
     std::string m_dismissed;            // the message of the box closed last
     std::chrono::steady_clock::time_point m_dismissedAt;
+    PositionFeed m_positions;
 };

@@ -1,6 +1,7 @@
 // The position view's controls, its redraw while shown, and the GPX export.
 #include "positionview.h"
 
+#include "textfile.h"
 #include "capturename.h"
 #include "errorbox.h"
 #include "gpx.h"
@@ -8,7 +9,6 @@
 #include "positiontext.h"
 #include "satellitechart.h"
 #include "savedialog.h"
-#include "textfile.h"
 #include "trackplot.h"
 
 #include <QFile>

@@ -1,6 +1,7 @@
 // The ways into the console beside the hidden button: F2 anywhere in the main window, and the
-// menu of its free surface.
+// menu of its free surface, which offers the position view (F3) beside it.
 #include "console_fixture.h"
+#include "positionview.h"
 #include "rxpane.h"
 #include "tcombobox.h"
 
@@ -93,13 +94,25 @@ TEST_F(ConsoleAccessTest, TheFreeSurfaceOffersTheConsoleAndItsEntryShowsIt) {
     const QPoint betweenThePanes(400, m_main->WINTx->y() - 3);
     ASSERT_EQ(m_main->childAt(betweenThePanes), nullptr);
     EXPECT_EQ(rightClick(m_main.get(), betweenThePanes),
-              QStringList{QStringLiteral("Device console...\tF2")});
+              (QStringList{QStringLiteral("Device console...\tF2"),
+                           QStringLiteral("Position view...\tF3")}));
     EXPECT_FALSE(m_console->isVisible());
 
     EXPECT_FALSE(rightClick(m_main.get(), betweenThePanes, QStringLiteral("Device console...\tF2"))
                      .isEmpty());
     EXPECT_TRUE(m_console->isVisible());
     EXPECT_EQ(consoleWindows(), 1);
+}
+
+TEST_F(ConsoleAccessTest, ThePositionViewEntryShowsTheView) {
+    const QPoint betweenThePanes(400, m_main->WINTx->y() - 3);
+    EXPECT_FALSE(rightClick(m_main.get(), betweenThePanes, QStringLiteral("Position view...\tF3"))
+                     .isEmpty());
+    int views = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        views += qobject_cast<PositionView *>(window) && window->isVisible();
+    EXPECT_EQ(views, 1);
+    EXPECT_FALSE(m_console->isVisible());
 }
 
 TEST_F(ConsoleAccessTest, ControlsLabelsIncludedOpenNoWindowMenu) {
