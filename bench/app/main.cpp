@@ -23,6 +23,7 @@ constexpr double kIdleCpuTarget = 1.0;
 constexpr double kPeakTargetMb = 80;
 constexpr double kDelayTargetMs = 50;
 constexpr int kChildTimeoutMs = 15 * 60 * 1000;
+constexpr double kPositionViewCost = 0.05; // the flood with the view open, against closed
 
 struct Rendering {
     const char *key;
@@ -47,6 +48,7 @@ struct Options {
     double idleSeconds = 10;
     double pacedSeconds = 20;
     bool xcb = false;
+    bool positionView = false;
 };
 
 const char *patternName(FloodPattern p) {
@@ -100,6 +102,7 @@ on, and prints each figure beside its target. A miss is reported, never an exit 
   --idle-seconds S    the idle window's span (default 10; 0 leaves it out)
   --paced-seconds S   the paced hex stream's span (default 20; 0 leaves it out)
   --xcb               show the window on the X display in DISPLAY (default offscreen)
+  --position-view     run each flood again with the position view open, and compare
   --help              this text
 )";
 
@@ -126,6 +129,8 @@ Options parseOptions(int argc, char **argv) {
             o.pacedSeconds = parseNumber(name, value());
         } else if (name == "--xcb") {
             o.xcb = true;
+        } else if (name == "--position-view") {
+            o.positionView = true;
         } else if (name == "--help") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -162,6 +167,8 @@ SessionSetup parseSession(int argc, char **argv) {
             s.bytes = std::stoull(value);
         } else if (name == "--seconds") {
             s.seconds = parseNumber(name, value);
+        } else if (name == "--position-view") {
+            s.positionView = value == "1";
         }
     }
     return s;
@@ -234,13 +241,9 @@ private:
         return FromText(text);
     }
 
-    void flood(const Rendering &r) {
-        const FloodPattern pattern = m_options.pattern.value_or(r.pattern);
-        const auto bytes = static_cast<std::uint64_t>(std::llround(m_options.megabytes * 1e6));
-        std::printf("\n%s, %s bytes\n", r.caption, patternName(pattern));
-        std::fflush(stdout);
-
-        const double before = rawRate(pattern, bytes);
+    // The window's process on a flood of its own; the simulator ends with it.
+    RunFigures floodSession(const Rendering &r, FloodPattern pattern, std::uint64_t bytes,
+                            bool positionView) const {
         std::string slave;
         std::vector<std::string> simArgs = floodArgs(m_options.megabytes, pattern);
         simArgs.push_back("--exit-after-flood");
@@ -248,16 +251,32 @@ private:
         RunFigures f;
         try {
             f = session({"flood", "--rendering", r.key, "--slave", slave, "--pattern",
-                         patternName(pattern), "--seed", "1", "--bytes", std::to_string(bytes)});
+                         patternName(pattern), "--seed", "1", "--bytes", std::to_string(bytes),
+                         "--position-view", positionView ? "1" : "0"});
         } catch (...) {
             Finish(sim, 0);
             throw;
         }
         Finish(sim, 10000);
+        return f;
+    }
+
+    static double absorbed(const RunFigures &f) {
+        return f.seconds > 0 ? static_cast<double>(f.bytes) / 1e6 / f.seconds : 0;
+    }
+
+    void flood(const Rendering &r) {
+        const FloodPattern pattern = m_options.pattern.value_or(r.pattern);
+        const auto bytes = static_cast<std::uint64_t>(std::llround(m_options.megabytes * 1e6));
+        std::printf("\n%s, %s bytes\n", r.caption, patternName(pattern));
+        std::fflush(stdout);
+
+        const double before = rawRate(pattern, bytes);
+        const RunFigures f = floodSession(r, pattern, bytes, false);
         const double after = rawRate(pattern, bytes);
 
         const double raw = (before + after) / 2;
-        const double mbps = f.seconds > 0 ? static_cast<double>(f.bytes) / 1e6 / f.seconds : 0;
+        const double mbps = absorbed(f);
         const double target = std::min(r.targetMbps, raw);
         PrintFigure("absorbed", Fixed(mbps, 1) + " MB/s",
                     ">= " + Fixed(target, 1) + " MB/s" +
@@ -278,6 +297,28 @@ private:
                     "< " + Fixed(kDelayTargetMs, 0) + " ms",
                     f.samples > 0 && f.p99Ms < kDelayTargetMs);
         printCommon(f);
+        if (m_options.positionView)
+            withPositionView(r, pattern, bytes, f);
+    }
+
+    // The same flood again with the view open; CPU per megabyte says more than MB/s on a
+    // busy machine, so both are printed.
+    void withPositionView(const Rendering &r, FloodPattern pattern, std::uint64_t bytes,
+                          const RunFigures &closed) {
+        const RunFigures f = floodSession(r, pattern, bytes, true);
+        const double open = absorbed(f);
+        const double floor = (1 - kPositionViewCost) * absorbed(closed);
+        PrintFigure("position view open",
+                    Fixed(open, 1) + " MB/s (closed " + Fixed(absorbed(closed), 1) + ")",
+                    ">= " + Fixed(floor, 1) + " MB/s", f.complete && open >= floor);
+        PrintFigure("  CPU open/closed",
+                    Fixed(cpuPerMb(f), 4) + " / " + Fixed(cpuPerMb(closed), 4) + " s/MB");
+        if (!f.loss.empty() || !f.complete)
+            printCommon(f);
+    }
+
+    static double cpuPerMb(const RunFigures &f) {
+        return f.bytes ? f.cpuSeconds / (static_cast<double>(f.bytes) / 1e6) : 0;
     }
 
     void idle() {

@@ -104,6 +104,10 @@ int RunSession(const SessionSetup &setup) {
     form->SelHEX2ASC->setChecked(setup.hex2Asc);
     form->SelRxHEX->setChecked(setup.rxHex);
     form->SelAutoSave->setChecked(true);
+    if (setup.positionView) {
+        form->ShowPositionView();
+        QTest::qWait(200); // its first layout and paint are not the flood's
+    }
     if (AutoSaveFileName.empty()) {
         std::fprintf(stderr, "bench_app: auto-save did not take the log\n");
         return 1;

@@ -19,8 +19,9 @@ struct SessionSetup {
     std::string slavePath; // unused when idle
     FloodPattern pattern = FloodPattern::Random;
     std::uint64_t seed = 1;
-    std::uint64_t bytes = 0; // flood: how many come
-    double seconds = 0;      // paced, idle: the span
+    std::uint64_t bytes = 0;   // flood: how many come
+    double seconds = 0;        // paced, idle: the span
+    bool positionView = false; // the position view open beside the window
 };
 
 // Runs the window as the program does, with private settings, the clock and auto-save on,

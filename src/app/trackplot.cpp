@@ -46,15 +46,18 @@ TrackPlot::TrackPlot(QWidget *parent) : QWidget(parent) {
 
 void TrackPlot::setTrack(const FixTrack &track) {
     const auto &points = track.points();
-    m_offsets.clear();
+    std::vector<QPointF> offsets;
     if (track.origin()) {
         const std::size_t first = points.size() > kPlottedFixes ? points.size() - kPlottedFixes : 0;
-        m_offsets.reserve(points.size() - first);
+        offsets.reserve(points.size() - first);
         for (std::size_t i = first; i < points.size(); ++i) {
             const LocalOffset o = OffsetMetres(*track.origin(), points[i]);
-            m_offsets.emplace_back(o.east, o.north);
+            offsets.emplace_back(o.east, o.north);
         }
     }
+    if (offsets == m_offsets)
+        return;
+    m_offsets = std::move(offsets);
     setAccessibleDescription(describe(m_offsets));
     update();
 }
