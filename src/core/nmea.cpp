@@ -132,7 +132,8 @@ void NmeaDecoder::decode(std::string_view body) {
         ++m_counters.malformed;
         return;
     }
+    if (!position)
+        return;
     m_state.talker = {address[0], address[1]};
-    if (position)
-        m_track.note(m_state);
+    m_track.note(m_state);
 }

@@ -49,7 +49,7 @@ struct UsedSatellites {
 };
 
 struct NmeaState {
-    std::array<char, 2> talker{};    // of the latest decoded sentence
+    std::array<char, 2> talker{};    // of the latest position: GP, or GN for a multi-system one
     std::optional<int> timeMs;       // UTC, since midnight
     std::optional<NmeaDate> date;    // UTC
     bool fixValid = false;           // as the latest RMC, GGA or GLL said

@@ -223,6 +223,13 @@ void expectDecodes(const Case &c, const NmeaDecoder &d) {
     near(s.pdop, c.pdop, "PDOP");
     near(s.vdop, c.vdop, "VDOP");
     EXPECT_EQ(s.timeMs, c.timeMs);
+    // Only position sentences say whose solution it is.
+    const bool position = std::string_view(c.line).substr(3, 3) == "RMC" ||
+                          std::string_view(c.line).substr(3, 3) == "GGA" ||
+                          std::string_view(c.line).substr(3, 3) == "GLL";
+    const std::array<char, 2> talker =
+        position ? std::array<char, 2>{c.line[1], c.line[2]} : std::array<char, 2>{};
+    EXPECT_EQ(s.talker, talker);
     EXPECT_EQ(s.date, c.date);
     EXPECT_EQ(s.satellitesUsed, c.satellitesUsed);
     if (c.first) {
