@@ -34,12 +34,14 @@ template <class Done> bool waitForFile(const std::string &path, Done done) {
 
 } // namespace
 
-TrackerSim::TrackerSim(const std::string &folder) : m_folder(folder) {
+TrackerSim::TrackerSim(const std::string &folder, const std::vector<std::string> &simOptions)
+    : m_folder(folder) {
     SpawnOptions options;
     options.stdoutPath = m_folder + "/sim.out";
     options.stderrPath = m_folder + "/sim.log";
-    m_process = std::make_unique<ChildProcess>(
-        std::vector<std::string>{KESTRUM_TRACKER_SIM, "--period", "0", "--stats"}, options);
+    std::vector<std::string> args{KESTRUM_TRACKER_SIM, "--stats"};
+    args.insert(args.end(), simOptions.begin(), simOptions.end());
+    m_process = std::make_unique<ChildProcess>(args, options);
     const bool named = waitForFile(options.stdoutPath, [](const std::string &out) {
         return out.find('\n') != std::string::npos;
     });

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SimCounters {
     long framesOk = -1;
@@ -17,8 +18,10 @@ struct SimCounters {
 
 class TrackerSim {
 public:
-    // Starts it answering commands only (no position reports); its output goes into folder.
-    explicit TrackerSim(const std::string &folder);
+    // Starts it with these options (by default answering commands only, with no position
+    // reports); its output goes into folder.
+    explicit TrackerSim(const std::string &folder,
+                        const std::vector<std::string> &options = {"--period", "0"});
 
     // Empty when it did not start; log() then says why.
     [[nodiscard]] const std::string &slavePath() const { return m_slavePath; }

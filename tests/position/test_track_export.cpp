@@ -1,14 +1,13 @@
 // "Export track...": GPX that gpsbabel reads back point for point, and Save's error boxes.
 #include "errorbox.h"
+#include "gpsbabel.h"
 #include "positionview.h"
 #include "savedialog.h"
 #include "simulatedfeed.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,24 +52,8 @@ protected:
     std::deque<QString> answers;
 };
 
-// gpsbabel's tracks (-t) as unicsv: a header line, then "No,Latitude,Longitude,..." a point.
-QList<QStringList> readWithGpsbabel(const QString &gpx) {
-    QProcess babel;
-    babel.start(QStringLiteral("gpsbabel"),
-                {QStringLiteral("-t"), QStringLiteral("-i"), QStringLiteral("gpx"),
-                 QStringLiteral("-f"), gpx, QStringLiteral("-o"), QStringLiteral("unicsv"),
-                 QStringLiteral("-F"), QStringLiteral("-")});
-    EXPECT_TRUE(babel.waitForFinished(20000));
-    EXPECT_EQ(babel.exitCode(), 0) << babel.readAllStandardError().toStdString();
-    QList<QStringList> rows;
-    for (const QByteArray &line : babel.readAllStandardOutput().split('\n'))
-        if (!line.trimmed().isEmpty())
-            rows << QString::fromUtf8(line.trimmed()).split(QLatin1Char(','));
-    return rows;
-}
-
 TEST_F(TrackExportTest, GpsbabelReadsEveryFixBack) {
-    if (QStandardPaths::findExecutable(QStringLiteral("gpsbabel")).isEmpty())
+    if (!GpsbabelInstalled())
         GTEST_SKIP() << "gpsbabel is not installed (scripts/deps.sh installs it)";
     const SimulatedRounds sent = SimulateRounds(30, 51.477928, -0.001545); // over Greenwich
     feed.feed(sent.bytes);
@@ -80,28 +63,17 @@ TEST_F(TrackExportTest, GpsbabelReadsEveryFixBack) {
     EXPECT_EQ(offered, QStringList{QStringLiteral("track.gpx")});
     ASSERT_TRUE(QFile::exists(path + QStringLiteral(".gpx")));
 
-    const QList<QStringList> rows = readWithGpsbabel(path + QStringLiteral(".gpx"));
-    ASSERT_EQ(rows.size(), qsizetype(sent.fixes.size() + 1));
-    const QStringList header = rows[0];
-    const qsizetype lat = header.indexOf(QStringLiteral("Latitude"));
-    const qsizetype lon = header.indexOf(QStringLiteral("Longitude"));
-    const qsizetype sats = header.indexOf(QStringLiteral("Satellites"));
-    const qsizetype date = header.indexOf(QStringLiteral("Date"));
-    const qsizetype time = header.indexOf(QStringLiteral("Time"));
-    ASSERT_GE(lat, 0);
-    ASSERT_GE(lon, 0);
-    ASSERT_GE(sats, 0);
-    ASSERT_GE(date, 0);
-    ASSERT_GE(time, 0);
+    const BabelTrack read = ReadGpxTrack((path + QStringLiteral(".gpx")).toStdString());
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.points.size(), sent.fixes.size());
     for (std::size_t i = 0; i < sent.fixes.size(); ++i) {
-        const QStringList &row = rows[qsizetype(i) + 1];
-        EXPECT_NEAR(row[lat].toDouble(), sent.fixes[i].latitude, 1e-6) << i;
-        EXPECT_NEAR(row[lon].toDouble(), sent.fixes[i].longitude, 1e-6) << i;
-        EXPECT_EQ(row[sats], QStringLiteral("8"));
+        EXPECT_NEAR(read.points[i].latitude, sent.fixes[i].latitude, 1e-6) << i;
+        EXPECT_NEAR(read.points[i].longitude, sent.fixes[i].longitude, 1e-6) << i;
+        EXPECT_EQ(read.points[i].satellites, "8");
     }
-    EXPECT_EQ(rows[1][date], QStringLiteral("2024/05/01"));
-    EXPECT_EQ(rows[1][time], QStringLiteral("12:00:00"));
-    EXPECT_EQ(rows.back()[time], QStringLiteral("12:00:29"));
+    EXPECT_EQ(read.points.front().date, "2024/05/01");
+    EXPECT_EQ(read.points.front().time, "12:00:00");
+    EXPECT_EQ(read.points.back().time, "12:00:29");
 }
 
 TEST_F(TrackExportTest, AFileThatCannotBeCreatedGetsSavesErrorBoxes) {
