@@ -100,7 +100,7 @@ PositionView::PositionView(const PositionFeed &feed, QWidget *parent)
 
 void PositionView::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    refresh();
+    Guarded([this] { refresh(); });
     m_redraw->start();
 }
 
