@@ -4,6 +4,7 @@
 #include "rawcopy.h"
 #include "session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@ constexpr double kPeakTargetMb = 80;
 constexpr double kDelayTargetMs = 50;
 constexpr int kChildTimeoutMs = 15 * 60 * 1000;
 constexpr double kPositionViewCost = 0.05; // the flood with the view open, against closed
+constexpr int kPositionViewPairs = 3;
 
 struct Rendering {
     const char *key;
@@ -102,7 +104,8 @@ on, and prints each figure beside its target. A miss is reported, never an exit 
   --idle-seconds S    the idle window's span (default 10; 0 leaves it out)
   --paced-seconds S   the paced hex stream's span (default 20; 0 leaves it out)
   --xcb               show the window on the X display in DISPLAY (default offscreen)
-  --position-view     run each flood again with the position view open, and compare
+  --position-view     run each flood twice more closed and three times with the
+                      position view open, and compare the medians
   --help              this text
 )";
 
@@ -301,20 +304,38 @@ private:
             withPositionView(r, pattern, bytes, f);
     }
 
-    // The same flood again with the view open; CPU per megabyte says more than MB/s on a
-    // busy machine, so both are printed.
+    // The same flood with the view open and closed by turns, medians of three each: on a
+    // busy machine one run of either says little. CPU per megabyte is printed beside.
     void withPositionView(const Rendering &r, FloodPattern pattern, std::uint64_t bytes,
-                          const RunFigures &closed) {
-        const RunFigures f = floodSession(r, pattern, bytes, true);
-        const double open = absorbed(f);
-        const double floor = (1 - kPositionViewCost) * absorbed(closed);
+                          const RunFigures &closedFirst) {
+        std::vector<RunFigures> closed{closedFirst};
+        std::vector<RunFigures> open;
+        for (int i = 0; i < kPositionViewPairs; ++i) {
+            open.push_back(floodSession(r, pattern, bytes, true));
+            if (i + 1 < kPositionViewPairs)
+                closed.push_back(floodSession(r, pattern, bytes, false));
+        }
+        const double openMbps = median(open, absorbed);
+        const double closedMbps = median(closed, absorbed);
+        const double floor = (1 - kPositionViewCost) * closedMbps;
+        const bool complete =
+            std::all_of(open.begin(), open.end(), [](const RunFigures &f) { return f.complete; });
         PrintFigure("position view open",
-                    Fixed(open, 1) + " MB/s (closed " + Fixed(absorbed(closed), 1) + ")",
-                    ">= " + Fixed(floor, 1) + " MB/s", f.complete && open >= floor);
-        PrintFigure("  CPU open/closed",
-                    Fixed(cpuPerMb(f), 4) + " / " + Fixed(cpuPerMb(closed), 4) + " s/MB");
-        if (!f.loss.empty() || !f.complete)
-            printCommon(f);
+                    Fixed(openMbps, 1) + " MB/s (closed " + Fixed(closedMbps, 1) + ")",
+                    ">= " + Fixed(floor, 1) + " MB/s", complete && openMbps >= floor);
+        PrintFigure("  CPU open/closed", Fixed(median(open, cpuPerMb), 4) + " / " +
+                                             Fixed(median(closed, cpuPerMb), 4) + " s/MB");
+        for (const RunFigures &f : open)
+            if (!f.loss.empty() || !f.complete)
+                printCommon(f);
+    }
+
+    template <class Figure> static double median(const std::vector<RunFigures> &runs, Figure of) {
+        std::vector<double> v;
+        for (const RunFigures &f : runs)
+            v.push_back(of(f));
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
     }
 
     static double cpuPerMb(const RunFigures &f) {
