@@ -4,7 +4,9 @@
 #include "simulatedfeed.h"
 #include "trackplot.h"
 
+#include <QAccessible>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -92,6 +94,26 @@ TEST_F(PositionViewTest, RedrawsOnlyWhileShownAndOpensOnTheCurrentState) {
     view->show();
     EXPECT_EQ(view->LatitudeValue->text(), QStringLiteral("22.535390° N"));
     EXPECT_TRUE(timer->isActive());
+}
+
+QString accessible(QWidget *widget, QAccessible::Text text) {
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(text) : QStringLiteral("<no interface>");
+}
+
+TEST_F(PositionViewTest, AScreenReaderHearsEveryValueAndWhatItIs) {
+    feed.feed(SimulateRounds(3).bytes);
+    open();
+    EXPECT_EQ(accessible(view->LatitudeValue, QAccessible::Name), view->LatitudeValue->text());
+    EXPECT_EQ(accessible(view->LatitudeValue, QAccessible::Description), "Latitude");
+    EXPECT_EQ(accessible(view->StatusLine, QAccessible::Name), view->StatusLine->text());
+    EXPECT_EQ(accessible(view->Satellites, QAccessible::Name), "Satellite signal strengths");
+    EXPECT_TRUE(accessible(view->Satellites, QAccessible::Description)
+                    .contains(QStringLiteral("GLONASS 82: not tracked, not used")));
+    EXPECT_EQ(accessible(view->Track, QAccessible::Name), "Track");
+    EXPECT_EQ(accessible(view->Track, QAccessible::Description),
+              "3 fixes; the latest 5 m east and 4 m north of the first fix");
+    EXPECT_EQ(accessible(view->ExportTrack, QAccessible::Name), "Export track...");
 }
 
 TEST(PositionFeedTiming, SentencesPerSecondAndTheLastSentence) {
