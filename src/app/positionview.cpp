@@ -1,7 +1,6 @@
 // The position view's controls, its redraw while shown, and the GPX export.
 #include "positionview.h"
 
-#include "textfile.h"
 #include "capturename.h"
 #include "errorbox.h"
 #include "gpx.h"
@@ -9,6 +8,7 @@
 #include "positiontext.h"
 #include "satellitechart.h"
 #include "savedialog.h"
+#include "textfile.h"
 #include "trackplot.h"
 
 #include <QFile>

@@ -47,7 +47,8 @@ TEST_F(MainWindowTest, F3OpensThePositionViewOnWhatArrivedWhileItWasClosed) {
     EXPECT_EQ(view->LatitudeValue->text(), QStringLiteral("47.285233° N"));
     EXPECT_EQ(view->LongitudeValue->text(), QStringLiteral("8.565265° E"));
     EXPECT_EQ(view->UtcValue->text(), QStringLiteral("2002-12-09 09:27:25.00 UTC"));
-    EXPECT_TRUE(view->StatusLine->text().startsWith(QStringLiteral("3D fix, 8 of 0 satellites used")))
+    EXPECT_TRUE(
+        view->StatusLine->text().startsWith(QStringLiteral("3D fix, 8 of 0 satellites used")))
         << view->StatusLine->text().toStdString();
     // The receive pane shows the same bytes as ever.
     EXPECT_EQ(form->WINRx->text(), kReport);
