@@ -20,7 +20,8 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clan
 cmake --build "$dir" -j "$(nproc)" --target fuzz_all
 
 targets=(fuzz_hextexttocardinal fuzz_hextexttobytes fuzz_strtoint fuzz_safestrtoint
-         fuzz_renderchunk fuzz_encodetxtext fuzz_frame fuzz_frameparser fuzz_nmea)
+         fuzz_renderchunk fuzz_encodetxtext fuzz_frame fuzz_frameparser fuzz_nmea
+         fuzz_rxpanelayout)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 logs="$dir/fuzz-logs"
