@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <iostream>
 #include <system_error>
 #include <unistd.h>
@@ -37,15 +38,17 @@ int signalPipe() {
 } // namespace
 
 int main(int argc, char **argv) {
+    const std::string program =
+        argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "tracker-sim";
     Options options;
     try {
         options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError &e) {
-        std::cerr << "tracker-sim: " << e.what() << std::endl;
+        std::cerr << program << ": " << e.what() << std::endl;
         return 2;
     }
     if (options.help) {
-        std::cout << HelpText();
+        std::cout << HelpText(program);
         return 0;
     }
     try {
@@ -58,7 +61,7 @@ int main(int argc, char **argv) {
             server.printStats();
         return status;
     } catch (const std::system_error &e) {
-        std::cerr << "tracker-sim: " << e.what() << std::endl;
+        std::cerr << program << ": " << e.what() << std::endl;
         return 1;
     }
 }

@@ -147,8 +147,8 @@ Options ParseOptions(const std::vector<std::string> &args) {
     return o;
 }
 
-std::string HelpText() {
-    return R"(Usage: tracker-sim [OPTION]...
+std::string HelpText(const std::string &program) {
+    return "Usage: " + program + R"( [OPTION]...
 A GPS tracker on a pseudo-terminal. The first line of output is the path of the
 pseudo-terminal's slave: open it with any serial terminal. Whatever line speed the
 terminal sets is ignored, as a pseudo-terminal has none.

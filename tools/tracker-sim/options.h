@@ -38,4 +38,5 @@ public:
 // Arguments without the program name; throws UsageError with a message for the user.
 [[nodiscard]] Options ParseOptions(const std::vector<std::string> &args);
 
-[[nodiscard]] std::string HelpText();
+// `program` is the name the user ran it by: installed, it is kestrum-tracker-sim.
+[[nodiscard]] std::string HelpText(const std::string &program);

@@ -50,7 +50,8 @@ TEST(Options, RefusesMistakes) {
 }
 
 TEST(Options, HelpDocumentsEveryOption) {
-    const std::string help = HelpText();
+    const std::string help = HelpText("kestrum-tracker-sim");
+    EXPECT_EQ(help.rfind("Usage: kestrum-tracker-sim [OPTION]...\n", 0), 0u) << help;
     for (const char *name :
          {"--period", "--sentences", "--imei", "--position", "--flood ", "--pattern", "--bps",
           "--flood-delay", "--seed", "--exit-after-flood", "--quiet", "--stats", "--help"})
