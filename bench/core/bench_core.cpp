@@ -1,5 +1,6 @@
 // MB/s of input for the receive renderings, the hex transmit encoding and the CRC-16.
 #include "icrc.h"
+#include "randombytes.h"
 #include "render.h"
 #include "txencode.h"
 
@@ -11,21 +12,8 @@
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 1 << 20;
 // The port hands over at most this much per chunk, so the receive path renders in these steps.
 constexpr std::size_t kChunkBytes = 2048;
-
-const std::string &randomBytes() {
-    static const std::string bytes = [] {
-        std::mt19937 rng(20240501);
-        std::uniform_int_distribution<int> byte(0, 255);
-        std::string b(kBufferBytes, '\0');
-        for (char &c : b)
-            c = static_cast<char>(byte(rng));
-        return b;
-    }();
-    return bytes;
-}
 
 // Hex digits, spaces and line breaks, as a user would paste into the transmit pane.
 const std::string &hexPaneText() {

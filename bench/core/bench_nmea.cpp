@@ -1,6 +1,7 @@
 // MB/s of the NMEA decoder on a multi-GNSS receiver's stream and on random bytes.
 #include "frame.h"
 #include "nmea.h"
+#include "randombytes.h"
 #include "sentence.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 1 << 20;
 constexpr std::size_t kChunkBytes = 2048; // the port's largest chunk
 
 std::string line(const std::string &body) {
@@ -52,18 +52,6 @@ const std::string &receiverStream() {
         return s;
     }();
     return stream;
-}
-
-const std::string &randomBytes() {
-    static const std::string bytes = [] {
-        std::mt19937 rng(20240501);
-        std::uniform_int_distribution<int> byte(0, 255);
-        std::string b(kBufferBytes, '\0');
-        for (char &c : b)
-            c = static_cast<char>(byte(rng));
-        return b;
-    }();
-    return bytes;
 }
 
 void decodeInChunks(benchmark::State &state, const std::string &input) {

@@ -1,18 +1,13 @@
 // Sentence finding: "$" to CR or LF, the checksum, and the dispatch by sentence type.
 #include "nmea.h"
+#include "icaldata.h"
 
 #include <cstring>
 
 namespace {
 
 int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return IsHexDigit(c) ? HexDigitValue(c) : -1;
 }
 
 bool isAlphanumeric(std::string_view a) {
