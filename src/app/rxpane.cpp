@@ -136,12 +136,16 @@ void RxPane::requestViewRefresh(bool followCaret) {
 void RxPane::refreshView() {
     m_refresh.stop();
     m_sinceRefresh.restart();
+    // A followed view takes in the new rows at once: left short of them until the caret has
+    // followed, it would read as scrolled away to a click or a drag in between.
+    const bool keepLastRow = m_following && atLastRow();
     updateScrollBar();
+    if (keepLastRow)
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     if (m_followCaret)
         showCaret();
     else
         viewport()->update();
-    m_followCaret = false;
 }
 
 std::size_t RxPane::caretPosition() const {
@@ -284,6 +288,9 @@ void RxPane::placeCaret(std::size_t pos, bool extend, bool atRowEnd) {
 }
 
 void RxPane::showCaret() {
+    // Shown now: a refresh still pending must not take the view to a caret the user has moved
+    // since, such as by a drag over rows not yet taken in.
+    m_followCaret = false;
     ensureCaretVisible();
     setFollowing(atLastRow());
     if (hasFocus())

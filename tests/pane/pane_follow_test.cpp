@@ -10,11 +10,14 @@ namespace {
 
 class FollowTest : public PaneTest {
 protected:
-    // Appends as the receive path does: a chunk, then the caret to the end while followed.
+    // As the receive path does: a chunk, then the caret to the end while followed.
+    void receive(const std::string &chunk) {
+        pane->appendText(chunk);
+        pane->followEnd();
+    }
     void flood(int chunks) {
         for (int i = 0; i < chunks; ++i) {
-            pane->appendText("line " + std::to_string(m_next++) + "\n");
-            pane->followEnd();
+            receive("line " + std::to_string(m_next++) + "\n");
             if (i % 50 == 0)
                 QTest::qWait(30); // let the deferred refreshes run in between
         }
@@ -73,6 +76,31 @@ TEST_F(FollowTest, BackAtTheLastRowTheViewFollowsAgain) {
         flood(100);
         EXPECT_TRUE(showsLastRow()) << way;
         EXPECT_EQ(pane->caretPosition(), pane->length()) << way;
+    }
+}
+
+TEST_F(FollowTest, ADragBelowThePaneWhileTextArrivesKeepsTheViewFollowing) {
+    // After a quiet spell the pane takes in a chunk's rows at once; while text flows, a moment
+    // later.
+    for (const bool flowing : {false, true}) {
+        pane->clear();
+        flood(200);
+        QTest::qWait(300);
+        if (flowing)
+            receive("line\n");
+        const QRect view = pane->viewport()->rect();
+        QTest::mousePress(pane->viewport(), Qt::LeftButton, {}, view.center());
+        std::string chunk;
+        for (int i = 0; i < pane->visibleRows() + 5; ++i)
+            chunk += "held " + std::to_string(i) + "\n";
+        receive(chunk);
+        const QPoint below(view.center().x(), view.bottom() + 2);
+        QTest::mouseMove(pane->viewport(), below);
+        QTest::mouseRelease(pane->viewport(), Qt::LeftButton, {}, below);
+        QTest::qWait(300);
+        flood(1);
+        EXPECT_TRUE(showsLastRow()) << (flowing ? "flowing" : "quiet");
+        EXPECT_EQ(pane->caretPosition(), pane->length()) << (flowing ? "flowing" : "quiet");
     }
 }
 
