@@ -1,6 +1,6 @@
 // EncodeTxText: text goes out unchanged; hex mode follows the transmit pane's own reading.
 #include "check.h"
-#include "txencode.h"
+#include "core/txencode.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // BuildDeviceFrame: its frames are whole, carry the right CRC and pass the parser unchanged.
 #include "check.h"
-#include "frame.h"
+#include "core/frame.h"
 #include "frameparser.h"
-#include "icrc.h"
+#include "core/icrc.h"
 
 #include <string>
 

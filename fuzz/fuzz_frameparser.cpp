@@ -1,6 +1,6 @@
 // FrameParser on any bytes in any pieces: no crash, and only frames that really were sent.
 #include "check.h"
-#include "frame.h"
+#include "core/frame.h"
 #include "frameparser.h"
 
 #include <string>

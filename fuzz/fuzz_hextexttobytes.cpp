@@ -1,6 +1,6 @@
 // HexTextToBytes: digit pairs become bytes, at most half the digits, empty on rejection.
 #include "check.h"
-#include "icaldata.h"
+#include "core/icaldata.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // HexTextToCardinal: accepts exactly hex digits and blanks, keeps the last eight digits.
 #include "check.h"
-#include "icaldata.h"
+#include "core/icaldata.h"
 
 #include <cstdint>
 

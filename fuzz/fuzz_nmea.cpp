@@ -1,7 +1,7 @@
 // NmeaDecoder on any bytes in any pieces: no crash, the same state as fed whole, sane values.
 #include "check.h"
-#include "gpx.h"
-#include "nmea.h"
+#include "core/gpx.h"
+#include "core/nmea.h"
 
 #include <cmath>
 #include <string>

@@ -1,6 +1,6 @@
 // RenderChunk: only printable ASCII, CR and LF come out; hex is exactly three bytes per byte.
 #include "check.h"
-#include "render.h"
+#include "core/render.h"
 
 #include <string>
 

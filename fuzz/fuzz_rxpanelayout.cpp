@@ -2,7 +2,7 @@
 // stepping right and left meets the same stops, a hit lands on a stop, and appending in two pieces
 // gives the rows of one.
 #include "check.h"
-#include "rxpanelayout.h"
+#include "core/rxpanelayout.h"
 
 #include <algorithm>
 #include <vector>

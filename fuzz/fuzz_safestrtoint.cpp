@@ -1,6 +1,6 @@
 // SafeStrToInt: 0 for anything but a signed run of at most ten digits; only range errors escape.
-#include "exception.h"
-#include "icaldata.h"
+#include "core/exception.h"
+#include "core/icaldata.h"
 #include "strtoint_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size) {

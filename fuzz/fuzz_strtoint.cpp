@@ -1,6 +1,6 @@
 // StrToInt: the value of the model, or EConvertError with the whole text in its message.
-#include "exception.h"
-#include "icaldata.h"
+#include "core/exception.h"
+#include "core/icaldata.h"
 #include "strtoint_model.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The nothing-lost check: the log's blocks and the final pane against the flood rebuilt.
 #include "verify.h"
-#include "kestrum_receive.h"
-#include "render.h"
+#include "app/mainwindow/kestrum_receive.h"
+#include "core/render.h"
 
 #include <fstream>
 #include <string_view>

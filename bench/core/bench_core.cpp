@@ -1,8 +1,8 @@
 // MB/s of input for the receive renderings, the hex transmit encoding and the CRC-16.
-#include "icrc.h"
+#include "core/icrc.h"
 #include "randombytes.h"
-#include "render.h"
-#include "txencode.h"
+#include "core/render.h"
+#include "core/txencode.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Prints how fast the receive pane takes a small append into a long line and a hex stream,
 // beside QPlainTextEdit doing the same work.
-#include "rxpane.h"
+#include "app/pane/rxpane.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

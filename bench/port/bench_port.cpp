@@ -1,5 +1,5 @@
 // Throughput of a pty pair into the port object beside a plain read loop, and chunk delay.
-#include "comm.h"
+#include "port/comm.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,5 +1,5 @@
 // The command line: our two options, Qt's own options let through, anything else refused.
-#include "commandline.h"
+#include "app/commandline.h"
 
 #include <QtGlobal>
 

@@ -1,5 +1,5 @@
 // Auto-send's countdown in ticks of 1 ms, and the steady clock that counts the ticks.
-#include "autotx.h"
+#include "core/autotx.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The suggested capture file name and the ".TXT" extension rule.
-#include "capturename.h"
+#include "core/capturename.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The suggested name and the extension rule of the capture files.
 #pragma once
 
-#include "clock.h"
+#include "core/clock.h"
 
 #include <string>
 #include <string_view>

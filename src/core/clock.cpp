@@ -1,5 +1,5 @@
 // The clock stamp put ahead of a received chunk.
-#include "clock.h"
+#include "core/clock.h"
 
 std::string ClockStamp(bool clock, ClockSource &source) {
     if (!clock)

@@ -1,5 +1,5 @@
 // Recording fixes per epoch, and the local east/north offset between two of them.
-#include "fixtrack.h"
+#include "core/fixtrack.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,7 +1,7 @@
 // The fixes so far, one per epoch and bounded, and their offsets in metres from the first.
 #pragma once
 
-#include "nmeastate.h"
+#include "core/nmeastate.h"
 
 #include <cstddef>
 #include <deque>

@@ -1,5 +1,5 @@
 // Sector addressing and the payloads of the flash memory commands.
-#include "flashcmd.h"
+#include "core/flashcmd.h"
 
 namespace {
 

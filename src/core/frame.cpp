@@ -1,7 +1,7 @@
 // Wrapping a command payload in the device frame.
-#include "frame.h"
+#include "core/frame.h"
 
-#include "icrc.h"
+#include "core/icrc.h"
 
 #include <cstdint>
 #include <stdexcept>

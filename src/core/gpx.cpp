@@ -1,5 +1,5 @@
 // The GPX 1.1 text of a track, with the child elements in the order the schema fixes.
-#include "gpx.h"
+#include "core/gpx.h"
 
 #include <charconv>
 #include <cstdio>

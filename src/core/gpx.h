@@ -1,7 +1,7 @@
 // A track as a GPX 1.1 document.
 #pragma once
 
-#include "fixtrack.h"
+#include "core/fixtrack.h"
 
 #include <deque>
 #include <string>

@@ -1,7 +1,7 @@
 // Hex and decimal text to numbers and bytes, with the standard StrToInt rules.
-#include "icaldata.h"
+#include "core/icaldata.h"
 
-#include "exception.h"
+#include "core/exception.h"
 
 #include <optional>
 

@@ -1,5 +1,5 @@
 // The CRC-16 of a whole byte string, eight bytes a step.
-#include "icrc.h"
+#include "core/icrc.h"
 
 #include <array>
 

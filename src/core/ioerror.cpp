@@ -1,5 +1,5 @@
 // The text-file I/O error: its code table.
-#include "ioerror.h"
+#include "core/ioerror.h"
 
 std::string IoErrorMessage(int code) {
     switch (code) {

@@ -1,7 +1,7 @@
 // The text-file I/O error and its codes, for the capture files and the auto-save log.
 #pragma once
 
-#include "exception.h"
+#include "core/exception.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The speed a speed-list entry stands for.
-#include "linespeed.h"
+#include "core/linespeed.h"
 
-#include "icaldata.h"
+#include "core/icaldata.h"
 
 #include <array>
 #include <utility>

@@ -1,6 +1,6 @@
 // Sentence finding: "$" to CR or LF, the checksum, and the dispatch by sentence type.
-#include "nmea.h"
-#include "icaldata.h"
+#include "core/nmea.h"
+#include "core/icaldata.h"
 
 #include <cstring>
 

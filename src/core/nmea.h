@@ -1,9 +1,9 @@
 // Finds NMEA 0183 sentences in received bytes, however they are cut, and keeps what they say.
 #pragma once
 
-#include "fixtrack.h"
-#include "nmeasentences.h"
-#include "nmeastate.h"
+#include "core/fixtrack.h"
+#include "core/nmeasentences.h"
+#include "core/nmeastate.h"
 
 #include <array>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // Field readers for NMEA 0183 sentences; none allocates and none reads the C locale.
-#include "nmeafields.h"
+#include "core/nmeafields.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // RMC, GGA, GLL, VTG, GSA and GSV: every field is read first, the state changes only after.
-#include "nmeasentences.h"
+#include "core/nmeasentences.h"
 
 #include <algorithm>
 

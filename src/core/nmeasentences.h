@@ -1,8 +1,8 @@
 // The sentence types we decode, each applied to the state only when every field reads.
 #pragma once
 
-#include "nmeafields.h"
-#include "nmeastate.h"
+#include "core/nmeafields.h"
+#include "core/nmeastate.h"
 
 #include <array>
 #include <cstddef>

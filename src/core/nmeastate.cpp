@@ -1,5 +1,5 @@
 // Summaries of the receiver's state: the fix mode, and which satellites are used.
-#include "nmeastate.h"
+#include "core/nmeastate.h"
 
 const char *GnssSystemName(GnssSystem system) {
     switch (system) {

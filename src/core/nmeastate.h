@@ -1,7 +1,7 @@
 // What the receiver last said: fix, position, motion, precision and the satellites.
 #pragma once
 
-#include "nmeafields.h"
+#include "core/nmeafields.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // UTF-8 and single-byte encodings of the panes' text, with the width of every character.
-#include "paneencoding.h"
+#include "core/paneencoding.h"
 
-#include "charwidth_table.h"
+#include "core/charwidth_table.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Formatting of positions, motion, precision and the status line.
-#include "positiontext.h"
+#include "core/positiontext.h"
 
 #include <charconv>
 #include <cmath>

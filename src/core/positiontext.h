@@ -1,7 +1,7 @@
 // The position view's values as readable UTF-8 text, the same in every locale.
 #pragma once
 
-#include "nmeastate.h"
+#include "core/nmeastate.h"
 
 #include <cstdint>
 #include <optional>

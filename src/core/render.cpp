@@ -1,5 +1,5 @@
 // Rendering received bytes as hex, text with hex, or plain text.
-#include "render.h"
+#include "core/render.h"
 
 #include <array>
 #include <cstdint>

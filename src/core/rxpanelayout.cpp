@@ -1,6 +1,6 @@
 // The pane's text model: the CR LF rule, the word wrap into rows of character cells and the
 // caret stops between whole characters.
-#include "rxpanelayout.h"
+#include "core/rxpanelayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // over the stored bytes, without Qt.
 #pragma once
 
-#include "paneencoding.h"
+#include "core/paneencoding.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 // The free sentence and the "$FRCMD" position report, each with its XOR checksum.
-#include "sentence.h"
+#include "core/sentence.h"
 
-#include "render.h"
+#include "core/render.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // The long time format of a locale without its time-zone part.
-#include "timeformat.h"
+#include "core/timeformat.h"
 
 #include <cstddef>
 #include <vector>

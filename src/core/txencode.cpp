@@ -1,7 +1,7 @@
 // The transmit pane's text as bytes: as it stands, or read as hex digits.
-#include "txencode.h"
+#include "core/txencode.h"
 
-#include "icaldata.h"
+#include "core/icaldata.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The serial port object: open, close, speed, writes and the hand-over of received chunks.
-#include "comm.h"
+#include "port/comm.h"
 
-#include "commimpl.h"
-#include "portlist.h"
+#include "port/commimpl.h"
+#include "port/portlist.h"
 
 #include <system_error>
 

@@ -1,7 +1,7 @@
 // The serial port object: the system's device underneath, a reader and a writer while open.
 #pragma once
 
-#include "exception.h"
+#include "core/exception.h"
 
 #include <chrono>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // The port's device on POSIX: a terminal device opened non-blocking, and an eventfd to stop.
-#include "commdevice.h"
+#include "port/commdevice.h"
 
-#include "linesettings_posix.h"
-#include "openreason.h"
+#include "port/linesettings_posix.h"
+#include "port/openreason.h"
 
 #include <atomic>
 #include <cerrno>

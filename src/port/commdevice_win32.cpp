@@ -1,8 +1,8 @@
 // The port's device on Win32: an overlapped comm handle, and an event to stop.
-#include "commdevice.h"
+#include "port/commdevice.h"
 
-#include "openreason.h"
-#include "widetext_win32.h"
+#include "port/openreason.h"
+#include "port/widetext_win32.h"
 
 #include <algorithm>
 #include <array>

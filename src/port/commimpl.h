@@ -1,10 +1,10 @@
 // The open port's private state, shared by the port object and its reader and writer.
 #pragma once
 
-#include "comm.h"
-#include "commdevice.h"
-#include "rxqueue.h"
-#include "txqueue.h"
+#include "port/comm.h"
+#include "port/commdevice.h"
+#include "port/rxqueue.h"
+#include "port/txqueue.h"
 
 #include <atomic>
 #include <thread>

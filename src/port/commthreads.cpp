@@ -1,5 +1,5 @@
 // The reader and the writer of an open port.
-#include "commimpl.h"
+#include "port/commimpl.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // The termios side of the line: speed constants and the one block of line settings we use.
-#include "linesettings_posix.h"
+#include "port/linesettings_posix.h"
 
 #include <array>
 #include <utility>

@@ -1,5 +1,5 @@
 // Why the system refused to open a port, in words a user can act on.
-#include "openreason.h"
+#include "port/openreason.h"
 
 #include <cerrno>
 #include <system_error>

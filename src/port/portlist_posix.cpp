@@ -1,5 +1,5 @@
 // The system's serial ports from sysfs, and the device behind a port name on POSIX.
-#include "portlist.h"
+#include "port/portlist.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // The system's serial ports from the registry, and the device behind a port name on Win32.
-#include "portlist.h"
+#include "port/portlist.h"
 
-#include "widetext_win32.h"
+#include "port/widetext_win32.h"
 
 #include <windows.h>
 

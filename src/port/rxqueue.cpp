@@ -1,5 +1,5 @@
 // Received chunks on their way from the reader to the receiving thread, in read order.
-#include "rxqueue.h"
+#include "port/rxqueue.h"
 
 RxQueue::Pushed RxQueue::push(Chunk chunk) {
     std::lock_guard lock(m_mutex);

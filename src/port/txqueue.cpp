@@ -1,5 +1,5 @@
 // Blocks waiting for the writer: bounded, so a stalled line cannot grow memory without end.
-#include "txqueue.h"
+#include "port/txqueue.h"
 
 bool TxQueue::push(const std::uint8_t *data, std::size_t count) {
     {

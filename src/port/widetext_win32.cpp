@@ -1,5 +1,5 @@
 // Text between the program's 8-bit strings and the wide strings that Win32 takes.
-#include "widetext_win32.h"
+#include "port/widetext_win32.h"
 
 #include <climits>
 

@@ -1,7 +1,7 @@
 // A failed file step as each platform's side reports it, in terms the error texts share.
 #pragma once
 
-#include "ioerror.h"
+#include "core/ioerror.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // The file writes' error texts, the same on every platform, over the platform's own steps.
-#include "textfile.h"
-#include "fileerror.h"
-#include "textfile_platform.h"
+#include "sys/textfile.h"
+#include "sys/fileerror.h"
+#include "sys/textfile_platform.h"
 
 EInOutError InOutError(const FileError &error) {
     switch (error.kind) {

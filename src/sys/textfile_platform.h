@@ -1,8 +1,8 @@
 // What each platform's side of the file unit provides (textfile_posix.cpp, textfile_win32.cpp).
 #pragma once
 
-#include "fileerror.h"
-#include "textfile.h"
+#include "sys/fileerror.h"
+#include "sys/textfile.h"
 
 #include <initializer_list>
 #include <optional>

@@ -1,6 +1,6 @@
 // The file unit's POSIX side: open without waiting, regular files only, each step checked.
-#include "posixerror.h"
-#include "textfile_platform.h"
+#include "sys/posixerror.h"
+#include "sys/textfile_platform.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The file unit's Win32 side: CreateFileW and WriteFile on regular files only, each step checked.
-#include "textfile_platform.h"
+#include "sys/textfile_platform.h"
 
 #include <algorithm>
 #include <climits>

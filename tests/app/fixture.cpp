@@ -1,10 +1,10 @@
 // The main window under test: private settings, a fixed clock, recorded boxes and dialogs.
 #include "fixture.h"
-#include "appclock.h"
-#include "errorbox.h"
-#include "portlist.h"
-#include "settingsstore.h"
-#include "tcombobox.h"
+#include "app/kit/appclock.h"
+#include "app/kit/errorbox.h"
+#include "port/portlist.h"
+#include "app/kit/settingsstore.h"
+#include "app/mainwindow/tcombobox.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -2,11 +2,11 @@
 // dialogs answered in the user's place.
 #pragma once
 
-#include "clock.h"
-#include "countlabel.h"
-#include "kestrum.h"
+#include "core/clock.h"
+#include "app/mainwindow/countlabel.h"
+#include "app/mainwindow/kestrum.h"
 #include "pty.h"
-#include "savedialog.h"
+#include "app/kit/savedialog.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // The system's clock texts: the user's long time format, without its time-zone part.
-#include "appclock.h"
+#include "app/kit/appclock.h"
 
 #include <QDateTime>
 #include <QLocale>

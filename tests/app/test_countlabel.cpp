@@ -1,5 +1,5 @@
 // The received count: its caption is current at once, its drawing follows soon after.
-#include "countlabel.h"
+#include "app/mainwindow/countlabel.h"
 
 #include <QTest>
 

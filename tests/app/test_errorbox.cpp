@@ -1,6 +1,6 @@
 // The error box's full stop and the guard around every handler.
-#include "errorbox.h"
-#include "exception.h"
+#include "app/kit/errorbox.h"
+#include "core/exception.h"
 
 #include <QStringList>
 

@@ -11,8 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "appclock.h"
-#include "rxpane.h"
+#include "app/kit/appclock.h"
+#include "app/pane/rxpane.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The settings store: text values, wrong types, failed writes.
-#include "regg.h"
-#include "settingsstore.h"
+#include "app/kit/regg.h"
+#include "app/kit/settingsstore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // The console test fixture: private settings, both windows, a pseudo-terminal pair.
 #include "console_fixture.h"
 
-#include "errorbox.h"
-#include "regg.h"
-#include "tcombobox.h"
+#include "app/kit/errorbox.h"
+#include "app/kit/regg.h"
+#include "app/mainwindow/tcombobox.h"
 
 #include <QPushButton>
 #include <QSettings>

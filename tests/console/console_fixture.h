@@ -2,9 +2,9 @@
 #pragma once
 
 #include "hexbytes.h"
-#include "kestrum.h"
+#include "app/mainwindow/kestrum.h"
 #include "pty.h"
-#include "unit2.h"
+#include "app/console/unit2.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

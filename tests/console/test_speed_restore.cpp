@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "tcombobox.h"
+#include "app/mainwindow/tcombobox.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Auto-send's countdown over several ticks at once, and the clock that keeps its rhythm.
-#include "autotx.h"
+#include "core/autotx.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The clock stamp, over a clock that the test controls.
-#include "capturename.h"
-#include "clock.h"
+#include "core/capturename.h"
+#include "core/clock.h"
 
 #include <gtest/gtest.h>
 

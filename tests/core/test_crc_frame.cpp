@@ -1,7 +1,7 @@
 // The CRC-16/CCITT-FALSE and the device frame around a payload.
-#include "frame.h"
+#include "core/frame.h"
 #include "hexbytes.h"
-#include "icrc.h"
+#include "core/icrc.h"
 
 #include <gtest/gtest.h>
 

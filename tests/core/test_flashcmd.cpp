@@ -1,8 +1,8 @@
 // Sector addressing and the console's command payloads, checked as the frames they become.
-#include "flashcmd.h"
-#include "frame.h"
+#include "core/flashcmd.h"
+#include "core/frame.h"
 #include "hexbytes.h"
-#include "icaldata.h"
+#include "core/icaldata.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The GPX 1.1 text of a track.
-#include "gpx.h"
+#include "core/gpx.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The hex readers and the all-digits test of the device console and the speed list.
 #include "hexbytes.h"
-#include "icaldata.h"
+#include "core/icaldata.h"
 
 #include <gtest/gtest.h>
 

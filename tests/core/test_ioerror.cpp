@@ -1,5 +1,5 @@
 // The text-file I/O error: the code table.
-#include "ioerror.h"
+#include "core/ioerror.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The speed each entry of the speed list stands for.
-#include "linespeed.h"
+#include "core/linespeed.h"
 
 #include <gtest/gtest.h>
 

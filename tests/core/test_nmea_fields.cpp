@@ -1,5 +1,5 @@
 // Field readers: decimals, coordinates, time and date, as receivers write them.
-#include "nmeafields.h"
+#include "core/nmeafields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Documented sentences of several receiver makes, each with what it must decode to, and the
 // same sentences cut at every byte across two chunks.
-#include "nmea.h"
+#include "core/nmea.h"
 
 #include <gtest/gtest.h>
 

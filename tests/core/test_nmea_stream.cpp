@@ -1,7 +1,7 @@
 // How the decoder finds sentences in a real line: endings, checksums, garbage, binary data.
-#include "frame.h"
-#include "nmea.h"
-#include "sentence.h"
+#include "core/frame.h"
+#include "core/nmea.h"
+#include "core/sentence.h"
 
 #include <gtest/gtest.h>
 

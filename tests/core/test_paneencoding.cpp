@@ -1,5 +1,5 @@
 // The panes' encodings: strict UTF-8, a single-byte table, and the cells of each character.
-#include "paneencoding.h"
+#include "core/paneencoding.h"
 
 #include <gtest/gtest.h>
 

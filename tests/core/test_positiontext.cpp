@@ -1,5 +1,5 @@
 // The position view's texts: units, hemispheres, unknown values, the status line.
-#include "positiontext.h"
+#include "core/positiontext.h"
 
 #include <gtest/gtest.h>
 

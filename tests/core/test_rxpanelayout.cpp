@@ -1,6 +1,6 @@
 // The pane's text model: the CR LF rule, rows at word boundaries, the same rows however the
 // text arrived.
-#include "rxpanelayout.h"
+#include "core/rxpanelayout.h"
 
 #include <gtest/gtest.h>
 

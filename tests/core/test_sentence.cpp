@@ -1,5 +1,5 @@
 // The free sentence and the position report, each closed by its XOR checksum.
-#include "sentence.h"
+#include "core/sentence.h"
 
 #include <gtest/gtest.h>
 

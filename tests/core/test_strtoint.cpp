@@ -1,6 +1,6 @@
 // The standard integer conversion and its guarded wrapper, at their boundaries.
-#include "exception.h"
-#include "icaldata.h"
+#include "core/exception.h"
+#include "core/icaldata.h"
 
 #include <gtest/gtest.h>
 

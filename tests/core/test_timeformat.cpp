@@ -1,5 +1,5 @@
 // The zone taken out of the locales' long time formats, as Qt's locale data writes them.
-#include "timeformat.h"
+#include "core/timeformat.h"
 
 #include <gtest/gtest.h>
 

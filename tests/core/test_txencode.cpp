@@ -1,6 +1,6 @@
 // The transmit pane's text as bytes, in text mode and in the main window's hex reading.
 #include "hexbytes.h"
-#include "txencode.h"
+#include "core/txencode.h"
 
 #include <gtest/gtest.h>
 

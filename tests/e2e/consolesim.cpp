@@ -1,10 +1,10 @@
 // The console fixture against the simulated tracker.
 #include "consolesim.h"
 
-#include "errorbox.h"
-#include "regg.h"
-#include "rxpane.h"
-#include "tcombobox.h"
+#include "app/kit/errorbox.h"
+#include "app/kit/regg.h"
+#include "app/pane/rxpane.h"
+#include "app/mainwindow/tcombobox.h"
 
 #include <QCheckBox>
 #include <QPushButton>

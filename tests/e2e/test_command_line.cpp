@@ -1,6 +1,6 @@
 // The command line: --help and --version without a display, Qt's options let through, anything
 // else refused before a window, a port or a setting is touched.
-#include "commandline.h"
+#include "app/commandline.h"
 #include "process.h"
 
 #include <QDir>

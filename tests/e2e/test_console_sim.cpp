@@ -3,7 +3,7 @@
 #include "consolesim.h"
 
 #include "hexbytes.h"
-#include "rxpane.h"
+#include "app/pane/rxpane.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

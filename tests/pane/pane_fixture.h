@@ -1,7 +1,7 @@
 // A shown pane of a known size and font, for the widget tests.
 #pragma once
 
-#include "rxpane.h"
+#include "app/pane/rxpane.h"
 
 #include <QApplication>
 #include <QFontDatabase>

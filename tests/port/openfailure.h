@@ -2,7 +2,7 @@
 // and what it says beyond the message, the device and the system's reason.
 #pragma once
 
-#include "comm.h"
+#include "port/comm.h"
 
 #include <string>
 

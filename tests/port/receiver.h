@@ -2,7 +2,7 @@
 #pragma once
 
 #include "bytes.h"
-#include "comm.h"
+#include "port/comm.h"
 #include "pty.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 // A device that vanishes while open: silence, refused writes, and recovery by Close and Open.
 #include "adapter.h"
 #include "bytes.h"
-#include "comm.h"
+#include "port/comm.h"
 #include "pty.h"
 #include "receiver.h"
 

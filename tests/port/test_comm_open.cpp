@@ -1,6 +1,6 @@
 // Opening and closing on every platform: a second open, and an object destroyed while open.
 #include "bytes.h"
-#include "comm.h"
+#include "port/comm.h"
 #include "openfailure.h"
 #include "pty.h"
 #include "receiver.h"

@@ -1,8 +1,8 @@
 // Opening on POSIX: the failure messages in their order, exclusivity and the termios settings.
 #include "bytes.h"
-#include "comm.h"
+#include "port/comm.h"
 #include "openfailure.h"
-#include "openreason.h"
+#include "port/openreason.h"
 #include "pty.h"
 #include "receiver.h"
 #include "tempdir.h"

@@ -1,10 +1,10 @@
 // Opening on Windows: the failure messages in their order, exclusivity, COM10 and above, and the
 // line settings the DCB gives the pty behind the COM port.
 #include "bytes.h"
-#include "comm.h"
+#include "port/comm.h"
 #include "openfailure.h"
-#include "openreason.h"
-#include "portlist.h"
+#include "port/openreason.h"
+#include "port/portlist.h"
 #include "pty.h"
 #include "receiver.h"
 

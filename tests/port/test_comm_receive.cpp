@@ -1,6 +1,6 @@
 // Reception: chunking by size and gap, ordered hand-over, and the notice that drives the drain.
 #include "bytes.h"
-#include "comm.h"
+#include "port/comm.h"
 #include "pty.h"
 #include "receiver.h"
 

@@ -1,6 +1,6 @@
 // Transmission: whole blocks in call order, refused writes, the queue bound, close mid-write.
 #include "bytes.h"
-#include "comm.h"
+#include "port/comm.h"
 #include "hexbytes.h"
 #include "pty.h"
 

@@ -1,5 +1,5 @@
 // The system's serial ports from a sysfs tree, and the device behind each port name.
-#include "portlist.h"
+#include "port/portlist.h"
 #include "tempdir.h"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
 // The system's serial ports from the registry, and the device behind each port name.
-#include "portlist.h"
+#include "port/portlist.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A position feed filled with the simulated tracker's rounds of reports, and what they sent.
 #pragma once
 
-#include "positionfeed.h"
+#include "app/position/positionfeed.h"
 #include "reports.h"
 
 #include <ctime>

@@ -1,8 +1,8 @@
 // The position view on the simulated tracker's reports: values, satellites, track, redraw.
-#include "positionview.h"
-#include "satellitechart.h"
+#include "app/position/positionview.h"
+#include "app/position/satellitechart.h"
 #include "simulatedfeed.h"
-#include "trackplot.h"
+#include "app/position/trackplot.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // errno read as the I/O error codes, and unmapped numbers kept as they are.
-#include "fileerror.h"
-#include "posixerror.h"
+#include "sys/fileerror.h"
+#include "sys/posixerror.h"
 
 #include <gtest/gtest.h>
 

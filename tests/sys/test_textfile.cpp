@@ -1,7 +1,7 @@
 // The file writes on real files, the same on every platform: contents, a log never created,
 // and the codes of the I/O errors.
-#include "ioerror.h"
-#include "textfile.h"
+#include "core/ioerror.h"
+#include "sys/textfile.h"
 #include "textfiletest.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The file writes on POSIX: links, pipes and devices at the path, and each failure with errno's
 // own words.
 #include "filesizelimit.h"
-#include "ioerror.h"
-#include "textfile.h"
+#include "core/ioerror.h"
+#include "sys/textfile.h"
 #include "textfiletest.h"
 
 #include <cerrno>

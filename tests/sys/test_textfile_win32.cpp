@@ -1,7 +1,7 @@
 // The file writes' failures on Windows: the Windows error codes as the I/O error codes, the
 // system's own reason texts, and file names handed over in UTF-8.
-#include "ioerror.h"
-#include "textfile.h"
+#include "core/ioerror.h"
+#include "sys/textfile.h"
 #include "textfiletest.h"
 
 #include <cctype>

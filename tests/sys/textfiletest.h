@@ -1,7 +1,7 @@
 // The file tests' fixture: a private folder, and files read and written byte for byte.
 #pragma once
 
-#include "exception.h"
+#include "core/exception.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>

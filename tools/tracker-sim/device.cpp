@@ -1,8 +1,8 @@
 // Answers to 0xD0 read, 0xD1 write and 0x90 test, over a 4 MiB flash that starts erased.
 #include "device.h"
 
-#include "flashcmd.h"
-#include "frame.h"
+#include "core/flashcmd.h"
+#include "core/frame.h"
 
 #include <cstdio>
 

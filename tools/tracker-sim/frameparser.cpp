@@ -1,8 +1,8 @@
 // Resynchronising device frame parser: "@@", length, payload, CRC-16, CR LF.
 #include "frameparser.h"
 
-#include "frame.h"
-#include "icrc.h"
+#include "core/frame.h"
+#include "core/icrc.h"
 
 namespace {
 

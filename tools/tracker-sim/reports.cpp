@@ -1,7 +1,7 @@
 // NMEA and $FRCMD sentences from a slowly moving track under a fixed sky.
 #include "reports.h"
 
-#include "sentence.h"
+#include "core/sentence.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // One poll loop: replies to frames, reports on a period, the flood, signals; never blocks.
 #include "server.h"
 
-#include "frame.h"
+#include "core/frame.h"
 #include "ptypair.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The frame parser: resynchronisation, rejection of bad length, CRC or CR LF, split input.
-#include "frame.h"
+#include "core/frame.h"
 #include "frameparser.h"
 
 #include <gtest/gtest.h>

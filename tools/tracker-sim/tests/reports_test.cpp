@@ -1,5 +1,5 @@
 // Position reports: checksums, fields, and a track that stays on the globe.
-#include "nmea.h"
+#include "core/nmea.h"
 #include "reports.h"
 
 #include <cstdio>

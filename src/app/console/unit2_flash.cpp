@@ -1,0 +1,95 @@
+// The flash memory commands, the device frame sender and the line speed restore.
+#include "app/console/unit2.h"
+
+#include "core/exception.h"
+#include "core/flashcmd.h"
+#include "core/frame.h"
+#include "core/icaldata.h"
+#include "app/mainwindow/kestrum.h"
+#include "app/mainwindow/kestrum_transmit.h"
+#include "app/kit/memotext.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+std::uint8_t BaudRestoreCountdown = 0;
+
+namespace {
+
+constexpr std::uint8_t kRestoreTicks = 6;
+constexpr std::uint32_t kTestLineSpeed = 38400;
+
+// Negative sector numbers wrap as the device's unsigned arithmetic does: -1 is 4294967295.
+std::uint32_t sectorAddressOf(const std::string &text) {
+    return SectorAddress(static_cast<std::uint32_t>(StrToInt(text)));
+}
+
+} // namespace
+
+void SendDeviceFrame(std::string_view payload) {
+    if (payload.size() > kMaxFramePayload)
+        throw Exception("Data too long for one frame: at most " + std::to_string(kMaxFramePayload) +
+                        " bytes");
+    const std::string frame = BuildDeviceFrame(payload);
+    // A closed port refuses the frame without a word; the restore follows all the same.
+    if (!Form1->Comm1.WritePortData(reinterpret_cast<const std::uint8_t *>(frame.data()),
+                                    static_cast<std::uint16_t>(frame.size())) &&
+        Form1->Comm1.isOpen())
+        ReportRefusedSend(frame.size(), Form1->Comm1.WriteRoom());
+    BaudRestoreCountdown = kRestoreTicks;
+    // A running timer keeps its phase: the restore comes on its sixth tick from now.
+    if (Form2 != nullptr && !Form2->Timer1.isActive())
+        Form2->Timer1.start();
+}
+
+void TForm2::Timer1Timer() {
+    if (BaudRestoreCountdown == 0) {
+        Timer1.stop();
+        return;
+    }
+    if (--BaudRestoreCountdown == 0) {
+        // Stopped first, so that an error box opened by the restore sees no further ticks.
+        Timer1.stop();
+        Form1->ApplyLineSpeed();
+    }
+}
+
+void TForm2::BitBtn1Click() {
+    std::uint32_t address = 0;
+    std::uint32_t count = 0;
+    if (!HexTextToCardinal(textBytes(Edit2->text()), address) ||
+        !HexTextToCardinal(textBytes(Edit1->text()), count))
+        return;
+    // The count field holds 16 bits; higher digits are dropped without a word.
+    SendDeviceFrame(FlashReadPayload(address, static_cast<std::uint16_t>(count)));
+}
+
+void TForm2::BT_TXClick() {
+    std::uint32_t address = 0;
+    if (!HexTextToCardinal(textBytes(Edit2->text()), address))
+        return;
+    SendDeviceFrame(FlashWritePayload(address, MemoBytes(*Memo1)));
+}
+
+void TForm2::BitBtn2Click() {
+    std::uint32_t address = 0;
+    std::string bytes;
+    if (!HexTextToCardinal(textBytes(Edit2->text()), address) ||
+        !HexTextToBytes(MemoBytes(*Memo1), bytes))
+        return;
+    SendDeviceFrame(FlashWritePayload(address, bytes));
+}
+
+void TForm2::BitBtn4Click() {
+    Form1->Comm1.setBaudRate(kTestLineSpeed);
+    SendDeviceFrame(TestPayload());
+}
+
+void TForm2::BitBtn5Click() {
+    SendDeviceFrame(FlashReadPayload(sectorAddressOf(textBytes(Edit5->text())), kSectorBytes));
+}
+
+void TForm2::BitBtn6Click() {
+    SendDeviceFrame(FlashWritePayload(sectorAddressOf(textBytes(Edit5->text())),
+                                      std::string(kSectorBytes, '\0')));
+}

@@ -1,0 +1,44 @@
+// The fonts of the windows' design, with the stand-ins used where they are not installed.
+#include "app/kit/fonts.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QStringList>
+
+QFont DesignFont(int pixels, bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                      QStringLiteral("Liberation Sans"),
+                      QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+namespace {
+// The first installed fixed-width family; "@" names are the vertical faces of CJK fonts.
+QString anyFixedPitchFamily() {
+    for (const QString &family : QFontDatabase::families())
+        if (!family.startsWith(u'@') && QFontDatabase::isFixedPitch(family))
+            return family;
+    return {};
+}
+} // namespace
+
+QFont PaneFont() {
+    QFont font;
+    const QStringList families = {QString::fromUtf8("\u5B8B\u4F53"), QStringLiteral("SimSun"),
+                                  QFontDatabase::systemFont(QFontDatabase::FixedFont).family()};
+    font.setFamilies(families);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(14);
+    // Where none of them is installed (Wine has no Courier New, Qt's fixed-width font on
+    // Windows) Qt takes a proportional face, and the hex columns would not line up.
+    const QFontInfo chosen(font);
+    if (!chosen.fixedPitch() && !families.contains(chosen.family(), Qt::CaseInsensitive)) {
+        if (const QString fixed = anyFixedPitchFamily(); !fixed.isEmpty())
+            font.setFamilies({fixed});
+    }
+    return font;
+}

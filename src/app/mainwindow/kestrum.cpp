@@ -1,0 +1,178 @@
+// The main window: its construction, the start-up sequence and the remembered options.
+#include "app/mainwindow/kestrum.h"
+#include "app/kit/errorbox.h"
+#include "core/icaldata.h"
+#include "app/mainwindow/kestrum_transmit.h"
+#include "app/position/positionview.h"
+#include "app/kit/regg.h"
+#include "app/mainwindow/tcombobox.h"
+#include "app/console/unit2.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <iostream>
+
+TForm1 *Form1 = nullptr;
+std::int32_t TxByteTotal = 0;
+std::int32_t AutoTxCountdown = 0;
+std::int32_t AutoTxPeriod = 0;
+std::string AppCaption;
+std::string AutoSaveFileName;
+std::optional<FileIdentity> AutoSaveLog;
+
+namespace {
+// A box set by the program runs its handler as a click does, and a failure there ends the
+// program's own step just as it would have ended the click.
+void setCheckedByProgram(QCheckBox *box, bool checked) {
+    FailureCapture capture;
+    box->setChecked(checked);
+    capture.rethrowIfFailed();
+}
+
+bool storedAsChecked(const char *name) {
+    return ReadSetting(name) == "1";
+}
+
+// The stored position, or the first entry when it is past the end; negative selects none.
+void selectStoredEntry(QComboBox *list, const char *name) {
+    std::int32_t n = SafeStrToInt(ReadSetting(name));
+    if (n >= list->count())
+        n = 0;
+    list->setCurrentIndex(n < 0 ? -1 : n);
+}
+
+void writeChecked(const char *name, const QCheckBox *box) {
+    WriteSetting(name, box->isChecked() ? "1" : "0");
+}
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+    Form1 = this;
+    CreateControls();
+    move(screen()->availableGeometry().center() - rect().center());
+    ConnectEvents();
+    CreateCommands();
+    Guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+    // Tearing the widgets down moves the focus; that must not reach a half-destroyed window.
+    disconnect(m_focusWatch);
+    // The reader must not post to a window that is going away.
+    Comm1.ClosePort();
+    // The program ends here, by close or quit signal; what the pane holds still goes to the
+    // log, and no box can show a failure any more.
+    try {
+        m_receive.FlushPaneToLog();
+    } catch (const std::exception &e) {
+        std::cerr << "kestrum: the receive pane's last text is not in the auto-save log "
+                  << AutoSaveFileName << ": " << e.what() << '\n';
+    }
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::ConnectEvents() {
+    const auto guard = [this](void (TForm1::*handler)()) {
+        return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(BitBtn1, &QPushButton::clicked, this, guard(&TForm1::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this, guard(&TForm1::BitBtn2Click));
+    connect(BitBtn3, &QPushButton::clicked, this, guard(&TForm1::BitBtn3Click));
+    connect(BT_CLR_RX, &QPushButton::clicked, this, guard(&TForm1::BT_CLR_RXClick));
+    connect(BT_Save, &QPushButton::clicked, this, guard(&TForm1::BT_SaveClick));
+    connect(BT_TX, &QPushButton::clicked, this, guard(&TForm1::BT_TXClick));
+    connect(BT_CLR_TX, &QPushButton::clicked, this, guard(&TForm1::BT_CLR_TXClick));
+    // toggled fires on every real change, by the user or the program, and never otherwise.
+    connect(CheckBox1, &QCheckBox::toggled, this, guard(&TForm1::CheckBox1Click));
+    connect(SelClock, &QCheckBox::toggled, this, guard(&TForm1::SelClockClick));
+    connect(SelHEX2ASC, &QCheckBox::toggled, this, guard(&TForm1::SelHEX2ASCClick));
+    connect(SelAutoSave, &QCheckBox::toggled, this, guard(&TForm1::SelAutoSaveClick));
+    connect(SelBPS, &TComboBox::entered, this, guard(&TForm1::SelBPSEnter));
+    connect(SelBPS, &TComboBox::droppedDown, this, guard(&TForm1::SelBPSDropDown));
+    connect(SelBPS, &TComboBox::closedUp, this, guard(&TForm1::SelBPSCloseUp));
+    connect(Timer1, &QTimer::timeout, this, guard(&TForm1::Timer1Wake));
+    m_focusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+            if (old == IN_TX_TM && now && isAncestorOf(now))
+                Guarded([this] { IN_TX_TMExit(); });
+        });
+}
+
+void TForm1::FormCreate() {
+    BaudRestoreCountdown = 0;
+    setCheckedByProgram(CheckBox1, storedAsChecked("AutoCOM"));
+    AutoSaveFileName.clear();
+    AutoSaveLog.reset();
+    TxByteTotal = 0;
+    AutoTxCountdown = 0;
+    AutoTxPeriod = 0;
+    AppCaption = "Kestrum V1.7";
+    setWindowTitle(QString::fromStdString(AppCaption));
+    FillPortList();
+    selectStoredEntry(SelCOM, "COM");
+    selectStoredEntry(SelBPS, "BPS");
+    setCheckedByProgram(SelClock, storedAsChecked("Clock"));
+    setCheckedByProgram(SelHEX2ASC, storedAsChecked("HEX2ASCII"));
+    ShowTxByteTotal();
+    OpenSelectedPort();
+}
+
+void TForm1::CheckBox1Click() {
+    writeChecked("AutoCOM", CheckBox1);
+}
+
+void TForm1::SelClockClick() {
+    writeChecked("Clock", SelClock);
+}
+
+void TForm1::SelHEX2ASCClick() {
+    writeChecked("HEX2ASCII", SelHEX2ASC);
+}
+
+void TForm1::FormDblClick() {
+    setWindowTitle(QString::fromStdString(AppCaption) +
+                   QStringLiteral("   Kestrum serial terminal for GPS trackers - "
+                                  "support@brindlemoor.example"));
+}
+
+bool TForm1::IsFreeSurface(const QPoint &pos) const {
+    // Labels and disabled controls pass their mouse events on to the window, so the event
+    // alone does not tell; the free surface is where no control is.
+    return childAt(pos) == nullptr;
+}
+
+void TForm1::mouseDoubleClickEvent(QMouseEvent *event) {
+    QWidget::mouseDoubleClickEvent(event);
+    if (IsFreeSurface(event->position().toPoint()))
+        Guarded([this] { FormDblClick(); });
+}
+
+void TForm1::BitBtn2Click() {
+    if (!Form2)
+        return;
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+}
+
+void TForm1::ShowPositionView() {
+    if (!m_positionView)
+        m_positionView = std::make_unique<PositionView>(m_receive.positions());
+    m_positionView->show();
+    m_positionView->raise();
+    m_positionView->activateWindow();
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+    // Closing the main window ends the program, also while the console is open.
+    event->accept();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,33 @@
+// The main window's commands beyond its controls: a key each, and the free surface's menu.
+#include "app/kit/errorbox.h"
+#include "app/mainwindow/kestrum.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+
+void TForm1::CreateCommands() {
+    addCommand(QStringLiteral("Device console...\tF2"), &TForm1::BitBtn2Click);
+    addCommand(QStringLiteral("Position view...\tF3"), &TForm1::ShowPositionView);
+}
+
+void TForm1::addCommand(const QString &entry, void (TForm1::*handler)()) {
+    // The menu shows the key after the tab from the shortcut itself, and a screen reader then
+    // hears the name and the key apart, not a tab inside the name.
+    auto *action = new QAction(entry.section(QLatin1Char('\t'), 0, 0), this);
+    action->setShortcut(QKeySequence(entry.section(QLatin1Char('\t'), 1)));
+    // Any control of this window may hold the focus; a modal box blocks the window and so the key.
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this,
+            [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    addAction(action);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent *event) {
+    // The panes keep their own menus; every other control passes the event on to here.
+    if (!IsFreeSurface(event->pos())) {
+        event->ignore();
+        return;
+    }
+    QMenu::exec(actions(), event->globalPos(), nullptr, this);
+}

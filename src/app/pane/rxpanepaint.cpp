@@ -1,0 +1,151 @@
+// Painting the receive pane: only the rows in view, the selection and the blinking caret.
+#include "app/kit/localetext.h"
+#include "app/pane/rxpane.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// Control characters (only a paste can bring them) show as blanks, the soft hyphen, which text
+// drawing would hide, as a hyphen, and a byte that is no character as a replacement mark.
+char32_t shownCode(char32_t code) {
+    if (code == kNotAChar)
+        return QChar::ReplacementCharacter;
+    if (code < 0x20 || (code >= 0x7F && code < 0xA0))
+        return U' ';
+    return code == 0xAD ? U'-' : code;
+}
+
+// A row whose characters all take one cell each, as received data does: one QChar per byte.
+QString cellText(const RxPaneLayout &layout, std::size_t from, std::size_t to) {
+    QString shown(static_cast<qsizetype>(to - from), Qt::Uninitialized);
+    QChar *out = shown.data();
+    const bool ascii = layout.encoding().isUtf8(); // so each byte is its own code
+    for (std::size_t pos = from; pos < to; ++pos) {
+        const char32_t code =
+            ascii ? static_cast<unsigned char>(layout.text()[pos]) : layout.charAt(pos).code;
+        *out++ = QChar(static_cast<char16_t>(shownCode(code)));
+    }
+    return shown;
+}
+
+} // namespace
+
+void RxPane::paintEvent(QPaintEvent *event) {
+    QPainter painter(viewport());
+    painter.setFont(m_cellFont);
+    const QRect area = event->rect();
+    const std::size_t first = firstVisibleRow();
+    const std::size_t rows = rowCount();
+    for (std::size_t row = first + static_cast<std::size_t>(std::max(area.top(), 0) / m_rowHeight);
+         row < rows; ++row) {
+        const int y = static_cast<int>(row - first) * m_rowHeight;
+        if (y > area.bottom())
+            break;
+        paintRow(painter, row, y);
+    }
+    if (hasFocus() && m_caretShown)
+        painter.fillRect(caretRect(), palette().color(QPalette::Text));
+}
+
+void RxPane::restartBlink() {
+    m_caretShown = true;
+    const int period = QApplication::cursorFlashTime() / 2;
+    if (hasFocus() && period > 0)
+        m_blink.start(period, this);
+    else
+        m_blink.stop();
+}
+
+void RxPane::focusInEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
+    viewport()->update();
+}
+
+void RxPane::focusOutEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    restartBlink();
+    viewport()->update();
+}
+
+void RxPane::timerEvent(QTimerEvent *event) {
+    if (event->timerId() == m_refresh.timerId()) {
+        refreshView();
+        return;
+    }
+    if (event->timerId() != m_blink.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    m_caretShown = !m_caretShown;
+    viewport()->update(caretRect());
+}
+
+void RxPane::paintRow(QPainter &painter, std::size_t row, int y) const {
+    const std::size_t start = m_layout.rowStart(row);
+    const std::size_t end = m_layout.rowEnd(row);
+    const int baseline = y + m_ascent;
+    const std::size_t selFrom = std::clamp(selectionStart(), start, end);
+    const std::size_t selTo = std::clamp(selectionEnd(), start, end);
+    const int selA = m_layout.columnOf(row, selFrom);
+    const int selB = m_layout.columnOf(row, selTo);
+    const int cells = m_layout.columnOf(row, end);
+    // A selected line break shows as one highlighted cell after the row's text.
+    const int highlightEnd =
+        (m_layout.rowEndsLine(row) && selectionStart() <= end && selectionEnd() >= end + 2)
+            ? cells + 1
+            : selB;
+    if (selA < highlightEnd)
+        painter.fillRect(QRectF(kMarginX + selA * m_cellWidth, y,
+                                (highlightEnd - selA) * m_cellWidth, m_rowHeight),
+                         palette().color(QPalette::Highlight));
+    const QColor plain = palette().color(QPalette::Text);
+    const QColor highlighted = palette().color(QPalette::HighlightedText);
+
+    if (!m_layout.encoding().bytesAreCells(std::string_view(text()).substr(start, end - start))) {
+        // Each character is drawn in its own cells, its marks with it, so wide characters keep
+        // the columns behind them in place and right-to-left text stays in its stored order.
+        int column = 0;
+        for (std::size_t pos = start; pos < end;) {
+            const std::size_t first = pos;
+            const PaneChar c = m_layout.charAt(pos);
+            QString glyph;
+            appendCharacter(glyph, shownCode(c.code));
+            for (pos += c.size; pos < end; pos += m_layout.charAt(pos).size) {
+                const PaneChar mark = m_layout.charAt(pos);
+                if (mark.cells != 0 || mark.code == kNotAChar)
+                    break;
+                appendCharacter(glyph, mark.code);
+            }
+            painter.setPen(first >= selFrom && first < selTo ? highlighted : plain);
+            painter.drawText(QPointF(kMarginX + column * m_cellWidth, baseline), glyph);
+            column += c.cells;
+        }
+        return;
+    }
+
+    const QString shown = cellText(m_layout, start, end);
+    const auto drawCells = [&](int fromCell, int toCell) {
+        if (fromCell >= toCell)
+            return;
+        const QStringView part = QStringView(shown).mid(fromCell, toCell - fromCell);
+        if (m_uniformCells) {
+            painter.drawText(QPointF(kMarginX + fromCell * m_cellWidth, baseline), part.toString());
+            return;
+        }
+        // Without a fixed-width face every character goes into its own cell.
+        for (int i = 0; i < part.size(); ++i)
+            painter.drawText(QPointF(kMarginX + (fromCell + i) * m_cellWidth, baseline),
+                             QString(part[i]));
+    };
+    painter.setPen(plain);
+    drawCells(0, selA);
+    drawCells(selB, cells);
+    painter.setPen(highlighted);
+    drawCells(selA, selB);
+}

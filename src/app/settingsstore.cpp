@@ -1,7 +1,0 @@
-// The settings store's identity: organisation "Brindlemoor", application "Kestrum".
-#include "settingsstore.h"
-
-QSettings SettingsStore() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brindlemoor"),
-                     QStringLiteral("Kestrum"));
-}
