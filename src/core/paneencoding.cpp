@@ -136,6 +136,24 @@ PaneChar PaneEncoding::at(std::string_view text, std::size_t pos) const {
     return code == kNotAChar ? notAChar() : PaneChar{2, CharCells(code), code};
 }
 
+std::size_t PaneEncoding::openTail(std::string_view text) const {
+    if (!m_utf8) {
+        // The last byte may be the second of a pair; taking it for an open one costs a row.
+        const bool lead =
+            !text.empty() && m_codes[static_cast<unsigned char>(text.back())] == kLeadByte;
+        return lead ? 1 : 0;
+    }
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, text.size()); ++back) {
+        const unsigned char byte = bytes[text.size() - back];
+        if (isContinuation(byte))
+            continue;
+        const std::size_t size = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 1;
+        return byte <= 0xF4 && size > back ? back : 0;
+    }
+    return 0;
+}
+
 bool PaneEncoding::bytesAreCells(std::string_view text) const {
     if (!m_utf8 && m_pairs.empty())
         return m_allOneCell;

@@ -43,6 +43,10 @@ public:
     // The character that starts at pos (< text.size()).
     [[nodiscard]] PaneChar at(std::string_view text, std::size_t pos) const;
 
+    // How many bytes at the end of text may be the start of a character that the next bytes
+    // complete: 0 to 3.
+    [[nodiscard]] std::size_t openTail(std::string_view text) const;
+
     // True when every byte of text is a character of one cell, as received data always is.
     [[nodiscard]] bool bytesAreCells(std::string_view text) const;
 

@@ -43,11 +43,15 @@ void RxPaneLayout::assign(std::string_view text) {
 
 void RxPaneLayout::append(std::string_view text) {
     // The text never ends in a lone CR, so the piece can be normalised on its own. Rows above the
-    // last ones broke where a longer line breaks too; only a character cut at the old end, now
-    // completed, can change the rows that hold the last bytes, so wrapping starts there.
-    const std::size_t oldSize = m_text.size();
+    // last one broke where a longer line breaks too, unless they weighed a character cut short at
+    // the old end that the piece may complete: the row that holds its first byte, and the row
+    // before, which may have found it too wide or hung a space ahead of it. No row's break weighs
+    // anything past the row below it, so the cost stays that of two rows and the piece.
+    const std::size_t open = m_encoding.openTail(m_text);
+    const std::size_t cut = m_text.size() - open;
     appendWithCrLf(m_text, text);
-    rewrapFrom(rowAt(oldSize > 3 ? oldSize - 3 : 0));
+    const std::size_t row = rowAt(cut);
+    rewrapFrom(open > 0 && row > 0 ? row - 1 : row);
 }
 
 std::size_t RxPaneLayout::replace(std::size_t from, std::size_t to, std::string_view text) {

@@ -264,4 +264,115 @@ TEST(RxPaneLayout, AnAppendThatCompletesACutCharacterRewrapsIt) {
     EXPECT_EQ(rowStarts(fresh), (std::vector<std::size_t>{0, 2, 6}));
 }
 
+// A code page of the Shift_JIS kind: wide pairs, one whose second byte is the ASCII "\\", a
+// narrow one, as its Cyrillic letters are, and one of no width, which a row may take in at its
+// edge once the pair is whole.
+PaneEncoding shiftJisLike() {
+    std::array<char32_t, 256> singles{};
+    for (std::size_t b = 0; b < singles.size(); ++b)
+        singles[b] = b < 0x80 ? static_cast<char32_t>(b) : kNotAChar;
+    singles[0x82] = singles[0x83] = singles[0x84] = kLeadByte;
+    std::vector<char32_t> pairs(256 * 256, kNotAChar);
+    pairs[0x82A0] = U'\u3042';
+    pairs[0x835C] = U'\u30BD';
+    pairs[0x8440] = U'\u0410';
+    pairs[0x8441] = U'\u200B';
+    return PaneEncoding::doubleByte(singles, pairs);
+}
+
+TEST(RxPaneLayout, TheIssuesBytesCutInTwoGiveOneRow) {
+    // " ", two bad bytes and U+059E, a mark of no width: three cells. The first append ends in
+    // the mark's first byte, a bad byte of one cell that pushes the row over.
+    RxPaneLayout built;
+    built.setColumns(3);
+    built.append(" \x9E\xFD\xD6");
+    built.append("\x9E");
+    EXPECT_EQ(rowStarts(built), (std::vector<std::size_t>{0}));
+}
+
+// Every multi-byte character of each encoding, cut at every byte by the boundary of two appends
+// or arriving a byte at a time, must be laid out as if it had come whole: at a row's end, in its
+// middle, behind a space that hangs over the edge, behind bad bytes that fill a row, beside a wide
+// character and ahead of a combining mark, in one to six columns.
+TEST(RxPaneLayout, ACharacterCutBetweenAppendsIsLaidOutAsIfItCameWhole) {
+    struct Sequence {
+        const char *name;
+        std::string bytes;
+    };
+    const struct {
+        const char *name;
+        PaneEncoding encoding;
+        std::vector<Sequence> sequences;
+    } encodings[] = {
+        {"UTF-8",
+         PaneEncoding::utf8(),
+         {
+             {"2-byte", "\xC3\xA9"},
+             {"2-byte mark", "\xD6\x9E"},
+             {"3-byte", "\xE2\x82\xAC"},
+             {"3-byte wide", "\xE6\x99\x82"},
+             {"3-byte mark", "\xE2\x83\x9D"},
+             {"4-byte", "\xF0\x90\x8D\x88"},
+             {"4-byte wide", "\xF0\x9F\x98\x80"},
+             {"4-byte mark", "\xF0\x9D\x85\xA7"},
+             {"cut short for good", "\xE6\x99Z"},
+         }},
+        {"double-byte",
+         shiftJisLike(),
+         {
+             {"wide pair", "\x82\xA0"},
+             {"pair ending in a backslash", "\x83\x5C"},
+             {"narrow pair", "\x84\x40"},
+             {"pair of no width", "\x84\x41"},
+             {"lead byte with no pair", "\x82Z"},
+         }},
+    };
+    const struct {
+        std::string before;
+        std::string after;
+    } contexts[] = {
+        {"", ""},
+        {"a", "b"},
+        {"abc", "d"},
+        {"abc ", "d"},
+        {" \x9E\xFD", ""},
+        {"\xE6\x99\x82", "x"},
+        {"ab", "\xCC\x81 c"},
+    };
+    for (const auto &e : encodings) {
+        for (const Sequence &s : e.sequences) {
+            for (const auto &c : contexts) {
+                for (int columns = 1; columns <= 6; ++columns) {
+                    const std::string text = c.before + s.bytes + c.after;
+                    RxPaneLayout fresh;
+                    fresh.setEncoding(e.encoding);
+                    fresh.setColumns(columns);
+                    fresh.assign(text);
+                    const auto where = [&](const std::string &how) {
+                        return std::string(e.name) + " " + s.name + " in " +
+                               testing::PrintToString(text) + ", " + std::to_string(columns) +
+                               " columns, " + how;
+                    };
+                    for (std::size_t cut = 1; cut < s.bytes.size(); ++cut) {
+                        RxPaneLayout built;
+                        built.setEncoding(e.encoding);
+                        built.setColumns(columns);
+                        built.append(c.before + s.bytes.substr(0, cut));
+                        built.append(s.bytes.substr(cut) + c.after);
+                        ASSERT_EQ(built.text(), text);
+                        EXPECT_EQ(rowStarts(built), rowStarts(fresh))
+                            << where("cut after byte " + std::to_string(cut));
+                    }
+                    RxPaneLayout bytewise;
+                    bytewise.setEncoding(e.encoding);
+                    bytewise.setColumns(columns);
+                    for (const char byte : text)
+                        bytewise.append(std::string(1, byte));
+                    EXPECT_EQ(rowStarts(bytewise), rowStarts(fresh)) << where("a byte at a time");
+                }
+            }
+        }
+    }
+}
+
 } // namespace
