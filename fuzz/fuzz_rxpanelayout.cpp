@@ -1,6 +1,6 @@
 // RxPaneLayout over any bytes, in UTF-8 or a double-byte code page: rows start at caret stops,
 // stepping right and left meets the same stops, a hit lands on a stop, and appending in two pieces
-// gives the rows of one.
+// or a byte at a time gives the rows of one.
 #include "check.h"
 #include "core/rxpanelayout.h"
 
@@ -36,23 +36,31 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     const std::size_t split = data[1] % (size - 1);
     const std::string_view text = AsText(data + 2, size - 2);
 
-    RxPaneLayout whole;
-    whole.setEncoding(encoding);
-    whole.setColumns(columns);
+    const auto layout = [&] {
+        RxPaneLayout l;
+        l.setEncoding(encoding);
+        l.setColumns(columns);
+        return l;
+    };
+    const auto requireFreshRows = [&](const RxPaneLayout &built) {
+        RxPaneLayout fresh = layout();
+        fresh.assign(built.text());
+        for (std::size_t row = 0; row < fresh.rowCount(); ++row)
+            Require(row < built.rowCount() && built.rowStart(row) == fresh.rowStart(row),
+                    "appends give the rows of a fresh wrap");
+        Require(built.rowCount() == fresh.rowCount(), "appends give as many rows as a fresh wrap");
+    };
+    RxPaneLayout whole = layout();
     whole.assign(text);
-    RxPaneLayout pieces;
-    pieces.setEncoding(encoding);
-    pieces.setColumns(columns);
+    RxPaneLayout pieces = layout();
     pieces.append(text.substr(0, split));
     pieces.append(text.substr(split));
-    RxPaneLayout fresh;
-    fresh.setEncoding(encoding);
-    fresh.setColumns(columns);
-    fresh.assign(pieces.text());
-    for (std::size_t row = 0; row < fresh.rowCount(); ++row)
-        Require(row < pieces.rowCount() && pieces.rowStart(row) == fresh.rowStart(row),
-                "appends give the rows of a fresh wrap");
-    Require(pieces.rowCount() == fresh.rowCount(), "appends give as many rows as a fresh wrap");
+    requireFreshRows(pieces);
+    // Chunks of one byte come at low speeds, and cut a character more than once.
+    RxPaneLayout bytes = layout();
+    for (std::size_t i = 0; i < text.size(); ++i)
+        bytes.append(text.substr(i, 1));
+    requireFreshRows(bytes);
 
     const std::size_t length = whole.text().size();
     std::vector<std::size_t> stops{0};
