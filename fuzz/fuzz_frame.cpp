@@ -1,8 +1,8 @@
 // BuildDeviceFrame: its frames are whole, carry the right CRC and pass the parser unchanged.
 #include "check.h"
 #include "core/frame.h"
-#include "frameparser.h"
 #include "core/icrc.h"
+#include "frameparser.h"
 
 #include <string>
 

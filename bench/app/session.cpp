@@ -1,15 +1,15 @@
 // The window under measurement: private settings, a log in a temporary folder, chunks noted.
 #include "session.h"
 #include "app/kit/errorbox.h"
-#include "figures.h"
+#include "app/kit/savedialog.h"
+#include "app/kit/settingsstore.h"
 #include "app/mainwindow/kestrum.h"
+#include "app/mainwindow/tcombobox.h"
+#include "app/pane/rxpane.h"
+#include "figures.h"
 #include "paintcount.h"
 #include "probe.h"
 #include "processes.h"
-#include "app/pane/rxpane.h"
-#include "app/kit/savedialog.h"
-#include "app/kit/settingsstore.h"
-#include "app/mainwindow/tcombobox.h"
 #include "verify.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 // bench_autotx: auto-send's mean period over a span for each setting, every send timed as its
 // byte reaches the far end of a pseudo-terminal; and the UI thread's wake-ups while it is off.
 #include "app/kit/errorbox.h"
-#include "app/mainwindow/kestrum.h"
-#include "pty.h"
 #include "app/kit/settingsstore.h"
+#include "app/mainwindow/kestrum.h"
 #include "app/mainwindow/tcombobox.h"
+#include "pty.h"
 
 #include <QApplication>
 #include <QEventLoop>

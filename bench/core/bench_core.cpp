@@ -1,8 +1,8 @@
 // MB/s of input for the receive renderings, the hex transmit encoding and the CRC-16.
 #include "core/icrc.h"
-#include "randombytes.h"
 #include "core/render.h"
 #include "core/txencode.h"
+#include "randombytes.h"
 
 #include <benchmark/benchmark.h>
 

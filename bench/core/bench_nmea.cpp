@@ -1,8 +1,8 @@
 // MB/s of the NMEA decoder on a multi-GNSS receiver's stream and on random bytes.
 #include "core/frame.h"
 #include "core/nmea.h"
-#include "randombytes.h"
 #include "core/sentence.h"
+#include "randombytes.h"
 
 #include <benchmark/benchmark.h>
 

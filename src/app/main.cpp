@@ -1,9 +1,9 @@
 // The program entry: the command line, the main window, then the device console, then the event
 // loop.
 #include "app/commandline.h"
-#include "app/mainwindow/kestrum.h"
-#include "app/kit/quitsignals.h"
 #include "app/console/unit2.h"
+#include "app/kit/quitsignals.h"
+#include "app/mainwindow/kestrum.h"
 
 #include <QApplication>
 #include <QDir>

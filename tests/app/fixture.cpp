@@ -2,9 +2,9 @@
 #include "fixture.h"
 #include "app/kit/appclock.h"
 #include "app/kit/errorbox.h"
-#include "port/portlist.h"
 #include "app/kit/settingsstore.h"
 #include "app/mainwindow/tcombobox.h"
+#include "port/portlist.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -2,11 +2,11 @@
 // dialogs answered in the user's place.
 #pragma once
 
-#include "core/clock.h"
+#include "app/kit/savedialog.h"
 #include "app/mainwindow/countlabel.h"
 #include "app/mainwindow/kestrum.h"
+#include "core/clock.h"
 #include "pty.h"
-#include "app/kit/savedialog.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // What a screen reader hears: labels, buttons and check boxes are named by what they show.
-#include "fixture.h"
 #include "app/console/unit2.h"
+#include "fixture.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // Capture files: Save, the hidden save and the auto-save log, with their errors.
-#include "fixture.h"
 #include "app/mainwindow/kestrum.h"
 #include "app/pane/rxpane.h"
+#include "fixture.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The window's layout: the resize rule, the speed list's width, the tab order.
-#include "fixture.h"
-#include "app/pane/rxpane.h"
 #include "app/mainwindow/tcombobox.h"
+#include "app/pane/rxpane.h"
+#include "fixture.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Why a port will not open: the box keeps its fixed text, while one line on standard error and
 // the Open button's tooltip name the device and the system's reason until an open succeeds.
-#include "fixture.h"
 #include "app/mainwindow/tcombobox.h"
+#include "fixture.h"
 
 #include <QPushButton>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 // Ports that appear while the window runs: appended to the system's list, nothing else moves;
 // and the watch that notices them.
-#include "fixture.h"
 #include "app/kit/portwatch.h"
 #include "app/mainwindow/tcombobox.h"
+#include "fixture.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,8 +1,8 @@
 // F3 and the position view beside the main window, fed by the same received bytes.
-#include "fixture.h"
-#include "app/position/positionview.h"
-#include "app/pane/rxpane.h"
 #include "app/mainwindow/tcombobox.h"
+#include "app/pane/rxpane.h"
+#include "app/position/positionview.h"
+#include "fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // Received bytes into the receive pane: renderings, the count, the limit and the auto-save log.
-#include "fixture.h"
 #include "app/mainwindow/kestrum_receive.h"
 #include "app/pane/rxpane.h"
+#include "fixture.h"
 
 #include <QCheckBox>
 #include <QLabel>

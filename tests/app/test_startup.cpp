@@ -8,8 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/mainwindow/tcombobox.h"
 #include "app/console/unit2.h"
+#include "app/mainwindow/tcombobox.h"
 
 #include <initializer_list>
 #include <memory>

@@ -1,7 +1,7 @@
 // Tx by hand and by the auto-send timer: the bytes on the line, the count, the period rules.
 #include "app/kit/errorbox.h"
-#include "fixture.h"
 #include "app/mainwindow/kestrum_transmit.h"
+#include "fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // Both real windows with private settings, and a pseudo-terminal open in the main window.
 #pragma once
 
-#include "hexbytes.h"
-#include "app/mainwindow/kestrum.h"
-#include "pty.h"
 #include "app/console/unit2.h"
+#include "app/mainwindow/kestrum.h"
+#include "hexbytes.h"
+#include "pty.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // The ways into the console beside the hidden button: F2 anywhere in the main window, and the
 // menu of its free surface, which offers the position view (F3) beside it.
-#include "console_fixture.h"
-#include "app/position/positionview.h"
-#include "app/pane/rxpane.h"
 #include "app/mainwindow/tcombobox.h"
+#include "app/pane/rxpane.h"
+#include "app/position/positionview.h"
+#include "console_fixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The CRC-16/CCITT-FALSE and the device frame around a payload.
 #include "core/frame.h"
-#include "hexbytes.h"
 #include "core/icrc.h"
+#include "hexbytes.h"
 
 #include <gtest/gtest.h>
 

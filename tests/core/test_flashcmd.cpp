@@ -1,8 +1,8 @@
 // Sector addressing and the console's command payloads, checked as the frames they become.
 #include "core/flashcmd.h"
 #include "core/frame.h"
-#include "hexbytes.h"
 #include "core/icaldata.h"
+#include "hexbytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The hex readers and the all-digits test of the device console and the speed list.
-#include "hexbytes.h"
 #include "core/icaldata.h"
+#include "hexbytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The three renderings of a received chunk, on the worked chunk and on every byte value.
-#include "hexbytes.h"
 #include "core/render.h"
+#include "hexbytes.h"
 
 #include <gtest/gtest.h>
 

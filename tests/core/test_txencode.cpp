@@ -1,6 +1,6 @@
 // The transmit pane's text as bytes, in text mode and in the main window's hex reading.
-#include "hexbytes.h"
 #include "core/txencode.h"
+#include "hexbytes.h"
 
 #include <gtest/gtest.h>
 

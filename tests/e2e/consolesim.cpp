@@ -3,8 +3,8 @@
 
 #include "app/kit/errorbox.h"
 #include "app/kit/regg.h"
-#include "app/pane/rxpane.h"
 #include "app/mainwindow/tcombobox.h"
+#include "app/pane/rxpane.h"
 
 #include <QCheckBox>
 #include <QPushButton>

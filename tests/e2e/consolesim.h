@@ -2,9 +2,9 @@
 // the port opened on the simulated tracker's pseudo-terminal.
 #pragma once
 
+#include "app/console/unit2.h"
 #include "app/mainwindow/kestrum.h"
 #include "trackersim.h"
-#include "app/console/unit2.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

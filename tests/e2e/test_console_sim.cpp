@@ -2,8 +2,8 @@
 // are stored or answered, and the answers show in the receive pane.
 #include "consolesim.h"
 
-#include "hexbytes.h"
 #include "app/pane/rxpane.h"
+#include "hexbytes.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,16 +1,16 @@
 // The simulated tracker's reports through the real port and main window into the position
 // view, and its GPX export read back by gpsbabel: all as the simulator sent them.
 #include "app/kit/errorbox.h"
-#include "gpsbabel.h"
-#include "app/mainwindow/kestrum.h"
-#include "app/position/positionview.h"
 #include "app/kit/regg.h"
-#include "reports.h"
-#include "app/position/satellitechart.h"
 #include "app/kit/savedialog.h"
+#include "app/mainwindow/kestrum.h"
 #include "app/mainwindow/tcombobox.h"
-#include "trackersim.h"
+#include "app/position/positionview.h"
+#include "app/position/satellitechart.h"
 #include "app/position/trackplot.h"
+#include "gpsbabel.h"
+#include "reports.h"
+#include "trackersim.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The main window under faults: streams of known bytes, logs read block by block, memory figures.
 #include "fault_fixture.h"
-#include "app/pane/rxpane.h"
 #include "app/mainwindow/tcombobox.h"
+#include "app/pane/rxpane.h"
 
 #include <QCheckBox>
 #include <QPushButton>

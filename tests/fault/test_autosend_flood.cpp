@@ -1,7 +1,7 @@
 // Auto-send every millisecond into a line that nobody reads: bounded memory, a live window,
 // and only whole sends on the line.
-#include "fault_fixture.h"
 #include "app/mainwindow/kestrum_transmit.h"
+#include "fault_fixture.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
 // The auto-save log fails under a stream: deleted, or out of room. Nothing received is lost.
-#include "fault_fixture.h"
-#include "filesizelimit.h"
 #include "app/mainwindow/kestrum_receive.h"
 #include "app/pane/rxpane.h"
+#include "fault_fixture.h"
+#include "filesizelimit.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The port held by another program: Open fails cleanly, and works once that program lets go.
-#include "fault_fixture.h"
 #include "app/pane/rxpane.h"
+#include "fault_fixture.h"
 
 #include <QPushButton>
 #include <QTest>

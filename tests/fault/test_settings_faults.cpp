@@ -1,8 +1,8 @@
 // Settings that cannot be written or hold values of the wrong type: the window goes on working.
-#include "fault_fixture.h"
-#include "app/pane/rxpane.h"
 #include "app/kit/settingsstore.h"
 #include "app/mainwindow/tcombobox.h"
+#include "app/pane/rxpane.h"
+#include "fault_fixture.h"
 
 #include <QCheckBox>
 #include <QDir>

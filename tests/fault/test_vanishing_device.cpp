@@ -1,6 +1,6 @@
 // A device that vanishes in the middle of a stream and comes back under the same name.
-#include "fault_fixture.h"
 #include "app/pane/rxpane.h"
+#include "fault_fixture.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

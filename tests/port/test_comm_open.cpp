@@ -1,7 +1,7 @@
 // Opening and closing on every platform: a second open, and an object destroyed while open.
 #include "bytes.h"
-#include "port/comm.h"
 #include "openfailure.h"
+#include "port/comm.h"
 #include "pty.h"
 #include "receiver.h"
 

@@ -1,7 +1,7 @@
 // Opening on POSIX: the failure messages in their order, exclusivity and the termios settings.
 #include "bytes.h"
-#include "port/comm.h"
 #include "openfailure.h"
+#include "port/comm.h"
 #include "port/openreason.h"
 #include "pty.h"
 #include "receiver.h"

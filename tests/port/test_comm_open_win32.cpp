@@ -1,8 +1,8 @@
 // Opening on Windows: the failure messages in their order, exclusivity, COM10 and above, and the
 // line settings the DCB gives the pty behind the COM port.
 #include "bytes.h"
-#include "port/comm.h"
 #include "openfailure.h"
+#include "port/comm.h"
 #include "port/openreason.h"
 #include "port/portlist.h"
 #include "pty.h"

@@ -1,7 +1,7 @@
 // Transmission: whole blocks in call order, refused writes, the queue bound, close mid-write.
 #include "bytes.h"
-#include "port/comm.h"
 #include "hexbytes.h"
+#include "port/comm.h"
 #include "pty.h"
 
 #include <gtest/gtest.h>

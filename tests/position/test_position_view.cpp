@@ -1,8 +1,8 @@
 // The position view on the simulated tracker's reports: values, satellites, track, redraw.
 #include "app/position/positionview.h"
 #include "app/position/satellitechart.h"
-#include "simulatedfeed.h"
 #include "app/position/trackplot.h"
+#include "simulatedfeed.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // "Export track...": GPX that gpsbabel reads back point for point, and Save's error boxes.
 #include "app/kit/errorbox.h"
-#include "gpsbabel.h"
-#include "app/position/positionview.h"
 #include "app/kit/savedialog.h"
+#include "app/position/positionview.h"
+#include "gpsbabel.h"
 #include "simulatedfeed.h"
 
 #include <QDir>

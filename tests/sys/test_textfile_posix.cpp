@@ -1,7 +1,7 @@
 // The file writes on POSIX: links, pipes and devices at the path, and each failure with errno's
 // own words.
-#include "filesizelimit.h"
 #include "core/ioerror.h"
+#include "filesizelimit.h"
 #include "sys/textfile.h"
 #include "textfiletest.h"
 

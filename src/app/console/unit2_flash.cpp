@@ -1,13 +1,13 @@
 // The flash memory commands, the device frame sender and the line speed restore.
 #include "app/console/unit2.h"
 
+#include "app/kit/memotext.h"
+#include "app/mainwindow/kestrum.h"
+#include "app/mainwindow/kestrum_transmit.h"
 #include "core/exception.h"
 #include "core/flashcmd.h"
 #include "core/frame.h"
 #include "core/icaldata.h"
-#include "app/mainwindow/kestrum.h"
-#include "app/mainwindow/kestrum_transmit.h"
-#include "app/kit/memotext.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

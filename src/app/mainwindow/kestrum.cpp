@@ -1,12 +1,12 @@
 // The main window: its construction, the start-up sequence and the remembered options.
 #include "app/mainwindow/kestrum.h"
-#include "app/kit/errorbox.h"
-#include "core/icaldata.h"
-#include "app/mainwindow/kestrum_transmit.h"
-#include "app/position/positionview.h"
-#include "app/kit/regg.h"
-#include "app/mainwindow/tcombobox.h"
 #include "app/console/unit2.h"
+#include "app/kit/errorbox.h"
+#include "app/kit/regg.h"
+#include "app/mainwindow/kestrum_transmit.h"
+#include "app/mainwindow/tcombobox.h"
+#include "app/position/positionview.h"
+#include "core/icaldata.h"
 
 #include <QApplication>
 #include <QCheckBox>

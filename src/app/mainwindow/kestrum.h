@@ -1,9 +1,9 @@
 // The main window: port and speed lists, receive and transmit panes, options.
 #pragma once
 
+#include "app/mainwindow/kestrum_receive.h"
 #include "core/autotx.h"
 #include "port/comm.h"
-#include "app/mainwindow/kestrum_receive.h"
 #include "sys/textfile.h"
 
 #include <QWidget>

@@ -1,11 +1,11 @@
 // The main window's capture files: Save, the hidden save and the choice of the auto-save log.
 #include "app/kit/appclock.h"
-#include "core/capturename.h"
-#include "app/mainwindow/kestrum.h"
 #include "app/kit/localetext.h"
 #include "app/kit/quitsignals.h"
-#include "app/pane/rxpane.h"
 #include "app/kit/savedialog.h"
+#include "app/mainwindow/kestrum.h"
+#include "app/pane/rxpane.h"
+#include "core/capturename.h"
 #include "sys/textfile.h"
 
 #include <QCheckBox>

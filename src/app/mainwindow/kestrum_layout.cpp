@@ -1,12 +1,12 @@
 // The main window's controls at their designed places, and the rules that move them.
 #include "app/kit/controlkit.h"
-#include "app/mainwindow/countlabel.h"
 #include "app/kit/fonts.h"
-#include "app/mainwindow/kestrum.h"
-#include "core/linespeed.h"
-#include "app/pane/rxpane.h"
 #include "app/kit/savedialog.h"
+#include "app/mainwindow/countlabel.h"
+#include "app/mainwindow/kestrum.h"
 #include "app/mainwindow/tcombobox.h"
+#include "app/pane/rxpane.h"
+#include "core/linespeed.h"
 
 #include <QCheckBox>
 #include <QLabel>

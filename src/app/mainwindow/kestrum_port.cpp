@@ -1,11 +1,11 @@
 // The main window's port: the port list, the line speed and the Open/Close button.
 #include "app/kit/errorbox.h"
-#include "app/mainwindow/kestrum.h"
-#include "core/linespeed.h"
-#include "port/portlist.h"
 #include "app/kit/portwatch.h"
 #include "app/kit/regg.h"
+#include "app/mainwindow/kestrum.h"
 #include "app/mainwindow/tcombobox.h"
+#include "core/linespeed.h"
+#include "port/portlist.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -2,12 +2,12 @@
 // flush at the bound, end of the batch; and ClearRx.
 #include "app/mainwindow/kestrum_receive.h"
 #include "app/kit/appclock.h"
-#include "core/clock.h"
-#include "app/mainwindow/countlabel.h"
 #include "app/kit/errorbox.h"
+#include "app/mainwindow/countlabel.h"
 #include "app/mainwindow/kestrum.h"
-#include "core/render.h"
 #include "app/pane/rxpane.h"
+#include "core/clock.h"
+#include "core/render.h"
 #include "sys/textfile.h"
 
 #include <QCheckBox>

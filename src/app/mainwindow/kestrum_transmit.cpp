@@ -1,8 +1,8 @@
 // The main window's transmit path: Tx, ClearTx and the auto-send timer.
 #include "app/mainwindow/kestrum_transmit.h"
-#include "core/icaldata.h"
-#include "app/mainwindow/kestrum.h"
 #include "app/kit/memotext.h"
+#include "app/mainwindow/kestrum.h"
+#include "core/icaldata.h"
 #include "core/txencode.h"
 
 #include <QCheckBox>

@@ -1,15 +1,15 @@
 // The position view's controls, its redraw while shown, and the GPX export.
 #include "app/position/positionview.h"
 
-#include "core/capturename.h"
 #include "app/kit/errorbox.h"
-#include "core/gpx.h"
-#include "app/position/positionfeed.h"
-#include "core/positiontext.h"
-#include "app/position/satellitechart.h"
 #include "app/kit/savedialog.h"
-#include "sys/textfile.h"
+#include "app/position/positionfeed.h"
+#include "app/position/satellitechart.h"
 #include "app/position/trackplot.h"
+#include "core/capturename.h"
+#include "core/gpx.h"
+#include "core/positiontext.h"
+#include "sys/textfile.h"
 
 #include <QFile>
 #include <QFormLayout>

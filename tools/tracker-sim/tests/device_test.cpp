@@ -1,7 +1,7 @@
 // The simulated flash and its answers to read, write and test commands.
-#include "device.h"
 #include "core/flashcmd.h"
 #include "core/frame.h"
+#include "device.h"
 #include "frameparser.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The built simulator and the namespace helper, driven through pseudo-terminals.
 #include "core/flashcmd.h"
-#include "flood.h"
 #include "core/frame.h"
+#include "flood.h"
 #include "frameparser.h"
 
 #include <chrono>
