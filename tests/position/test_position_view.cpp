@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -134,6 +137,43 @@ TEST(PositionFeedTiming, SentencesPerSecondAndTheLastSentence) {
     const std::uint64_t g = feed.generation();
     feed.feed("\x01\x02 no sentence here", t0 + seconds(5));
     EXPECT_EQ(feed.generation(), g); // nothing for a view to redraw
+}
+
+// Sampled every 10 ms from the first chunk to a second after the last: the figure never moves.
+void expectSteady(const std::vector<std::pair<int, std::string>> &chunks, std::uint64_t rate,
+                  int from) {
+    using namespace std::chrono;
+    PositionFeed feed;
+    PositionFeed::Clock::time_point at{seconds(100)};
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        at += milliseconds(chunks[i].first);
+        feed.feed(chunks[i].second, at);
+        const auto next =
+            i + 1 < chunks.size() ? at + milliseconds(chunks[i + 1].first) : at + seconds(1);
+        if (int(i) < from)
+            continue;
+        for (auto t = at; t < next; t += milliseconds(10))
+            ASSERT_EQ(feed.sentencesPerSecond(t), rate)
+                << "chunk " << i << ", " << duration_cast<milliseconds>(t - at).count()
+                << " ms after it";
+    }
+}
+
+TEST(PositionFeedTiming, SentencesPerSecondIsSteadyForASteadyReceiver) {
+    // A 1 Hz receiver's bursts, a little early or late as an adapter hands them over.
+    const std::string round = SimulateRounds(1).bytes; // 8 sentences
+    std::vector<std::pair<int, std::string>> bursts;
+    for (int period : {0, 1000, 980, 1020, 1040, 960, 1003, 997, 1000})
+        bursts.emplace_back(period, round);
+    expectSteady(bursts, 8, 0);
+
+    // A sentence every 20 ms, or one every 100 ms: once a second has passed, its rate.
+    const std::string vtg = "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48\r\n";
+    for (const auto &[spacing, rate] : {std::pair{20, 50u}, std::pair{100, 10u}}) {
+        SCOPED_TRACE(spacing);
+        expectSteady(std::vector<std::pair<int, std::string>>(200, {spacing, vtg}), rate,
+                     1000 / spacing);
+    }
 }
 
 TEST(TrackPlotScale, ScaleBarIsOneTwoOrFiveTimesAPowerOfTen) {

@@ -1,5 +1,14 @@
-// Feeding the decoder and keeping the sentence timing per second.
+// Feeding the decoder, and the sentences' arrival times over the last second.
 #include "app/position/positionfeed.h"
+
+#include <iterator>
+
+namespace {
+
+// How far a burst may stray from its second; far less than any receiver's epoch spacing.
+constexpr auto kJitter = std::chrono::milliseconds(50);
+
+} // namespace
 
 void PositionFeed::feed(std::string_view chunk, std::optional<Clock::time_point> at) {
     const NmeaCounters before = m_decoder.counters();
@@ -12,22 +21,26 @@ void PositionFeed::feed(std::string_view chunk, std::optional<Clock::time_point>
         return;
     const Clock::time_point now = at ? *at : Clock::now();
     m_lastSentence = now;
-    if (now - m_secondStart >= std::chrono::seconds(1)) {
-        // The sentences of this chunk belong to the second it starts.
-        const bool previousSecond = now - m_secondStart < std::chrono::seconds(2);
-        m_lastSecondCount = previousSecond ? before.sentences - m_countAtSecondStart : 0;
-        m_secondStart = now;
-        m_countAtSecondStart = before.sentences;
+    const std::uint64_t arrived = after.sentences - before.sentences;
+    m_lastSecond.push_back({now, arrived});
+    m_lastSecondTotal += arrived;
+    while (m_lastSecond.front().at <= now - std::chrono::seconds(1)) {
+        m_lastSecondTotal -= m_lastSecond.front().sentences;
+        m_lastSecond.pop_front();
     }
 }
 
 std::uint64_t PositionFeed::sentencesPerSecond(Clock::time_point now) const {
-    if (!m_lastSentence)
+    if (!m_lastSentence || now - *m_lastSentence > std::chrono::seconds(1) + kJitter)
         return 0;
-    const auto sinceStart = now - m_secondStart;
-    if (sinceStart >= std::chrono::seconds(2))
-        return 0;
-    if (sinceStart >= std::chrono::seconds(1))
-        return m_decoder.counters().sentences - m_countAtSecondStart;
-    return m_lastSecondCount;
+    // Sentences at the very start of the second with a silence after them are the epoch before,
+    // come a little early: counted, a steady 1 Hz receiver would now and then read double.
+    const Clock::time_point bandEnd = *m_lastSentence - std::chrono::seconds(1) + kJitter;
+    std::uint64_t early = 0;
+    auto next = m_lastSecond.begin();
+    for (; next->at < bandEnd; ++next)
+        early += next->sentences;
+    if (early > 0 && next->at - std::prev(next)->at > kJitter)
+        return m_lastSecondTotal - early;
+    return m_lastSecondTotal;
 }

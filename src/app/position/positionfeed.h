@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string_view>
 
@@ -20,14 +21,19 @@ public:
     // Changes whenever a chunk changed what the decoder holds, so a view redraws only then.
     [[nodiscard]] std::uint64_t generation() const { return m_generation; }
     [[nodiscard]] std::optional<Clock::time_point> lastSentence() const { return m_lastSentence; }
-    // Whole sentences in the last complete second; 0 once the line has been quiet that long.
+    // Whole sentences in the second up to the latest one, as a sliding count; 0 once the line
+    // has been quiet for longer than a second.
     [[nodiscard]] std::uint64_t sentencesPerSecond(Clock::time_point now) const;
 
 private:
+    struct Arrival {
+        Clock::time_point at;
+        std::uint64_t sentences;
+    };
+
     NmeaDecoder m_decoder;
     std::uint64_t m_generation = 0;
     std::optional<Clock::time_point> m_lastSentence;
-    Clock::time_point m_secondStart{};
-    std::uint64_t m_countAtSecondStart = 0;
-    std::uint64_t m_lastSecondCount = 0;
+    std::deque<Arrival> m_lastSecond; // the chunks with sentences, oldest first
+    std::uint64_t m_lastSecondTotal = 0;
 };
