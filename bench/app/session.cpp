@@ -108,7 +108,7 @@ int RunSession(const SessionSetup &setup) {
         form->ShowPositionView();
         QTest::qWait(200); // its first layout and paint are not the flood's
     }
-    if (AutoSaveFileName.empty()) {
+    if (form->autoSave().fileName().empty()) {
         std::fprintf(stderr, "bench_app: auto-save did not take the log\n");
         return 1;
     }
@@ -193,7 +193,7 @@ int RunSession(const SessionSetup &setup) {
 
     form->BitBtn1->click(); // closed: nothing more arrives while the log is checked
     figures.loss = FindLoss({setup.pattern, setup.seed}, chunks, setup.rxHex, setup.hex2Asc,
-                            AutoSaveFileName, form->WINRx->text());
+                            form->autoSave().fileName(), form->WINRx->text());
     const std::string text = ToText(figures);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);

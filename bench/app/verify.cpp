@@ -1,6 +1,6 @@
 // The nothing-lost check: the log's blocks and the final pane against the flood rebuilt.
 #include "verify.h"
-#include "app/mainwindow/kestrum_receive.h"
+#include "app/mainwindow/receivepath.h"
 #include "core/render.h"
 
 #include <fstream>

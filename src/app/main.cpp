@@ -1,7 +1,6 @@
-// The program entry: the command line, the main window, then the device console, then the event
-// loop.
+// The program entry: the command line, the main window (which makes the device console), then the
+// event loop.
 #include "app/commandline.h"
-#include "app/console/unit2.h"
 #include "app/kit/quitsignals.h"
 #include "app/mainwindow/kestrum.h"
 
@@ -10,6 +9,7 @@
 #include <QIcon>
 
 #include <iostream>
+#include <memory>
 
 int main(int argc, char *argv[]) {
     // Before the application object, which needs a display.
@@ -25,15 +25,14 @@ int main(int argc, char *argv[]) {
         icon.addFile(renderings.filePath(png));
     QApplication::setWindowIcon(icon); // both windows take it from here
     QuitOnTerminationSignals();
-    auto *form1 = new TForm1; // start-up runs inside, its failures shown before the window
-    new TForm2;               // hidden until the main window's >>> asks for it
+    // Start-up runs inside, its failures shown before the window; then the window makes the
+    // console, hidden until asked for, and tears it down before itself.
+    const auto form1 = std::make_unique<TForm1>();
     int status = 0;
     // A quit signal under a start-up box has ended it already.
     if (!QuitSignalled()) {
         form1->show();
         status = QApplication::exec();
     }
-    delete Form2; // it reaches the main window's port, so it goes first
-    delete form1;
     return status;
 }

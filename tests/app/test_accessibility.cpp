@@ -31,10 +31,9 @@ void expectNamedByCaptions(QWidget *window) {
 
 TEST_F(MainWindowTest, LabelsButtonsAndCheckBoxesAreNamedByTheirCaptionsInBothWindows) {
     start();
-    const auto console = std::make_unique<TForm2>();
     receive("OK");
     ASSERT_EQ(form->RxByteCnt->text(), "2");
-    for (QWidget *window : std::initializer_list<QWidget *>{form.get(), console.get()})
+    for (QWidget *window : std::initializer_list<QWidget *>{form.get(), &form->console()})
         expectNamedByCaptions(window);
     EXPECT_EQ(accessible(form->BT_TX, QAccessible::Name), "Tx(0)");
 }

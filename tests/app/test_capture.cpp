@@ -97,7 +97,7 @@ TEST_F(CaptureTest, ChoosingTheLogCreatesItEmptyAndShowsIt) {
     EXPECT_EQ(showings[0].fileName, "2024-5-1&9-05-07.TXT");
     EXPECT_EQ(showings[0].initialDir, QDir::homePath());
     EXPECT_EQ(fileContent(log), "");
-    EXPECT_EQ(AutoSaveFileName, log);
+    EXPECT_EQ(form->autoSave().fileName(), log);
     EXPECT_EQ(form->Edit1->text(), QString::fromStdString(log));
 
     form->SelAutoSave->setChecked(false); // the log's name stays
@@ -107,7 +107,7 @@ TEST_F(CaptureTest, ChoosingTheLogCreatesItEmptyAndShowsIt) {
     form->SelAutoSave->setChecked(true); // asked again; cancelled: unchecked, nothing changed
     EXPECT_EQ(showings.size(), 2u);
     EXPECT_FALSE(form->SelAutoSave->isChecked());
-    EXPECT_EQ(AutoSaveFileName, log);
+    EXPECT_EQ(form->autoSave().fileName(), log);
     EXPECT_EQ(form->Edit1->text(), QString::fromStdString(log));
 }
 
@@ -118,7 +118,7 @@ TEST_F(CaptureTest, ALogThatCannotBeCreatedIsKeptAsChosen) {
     form->SelAutoSave->setChecked(false);
     form->SelAutoSave->setChecked(true);
     EXPECT_EQ(errors, QStringList{"Invalid filename."}); // the folder is missing, not the file
-    EXPECT_EQ(AutoSaveFileName, bad);
+    EXPECT_EQ(form->autoSave().fileName(), bad);
     EXPECT_TRUE(form->SelAutoSave->isChecked());
     EXPECT_EQ(form->Edit1->text(), QString::fromStdString(log));
 }

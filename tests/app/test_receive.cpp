@@ -1,5 +1,5 @@
 // Received bytes into the receive pane: renderings, the count, the limit and the auto-save log.
-#include "app/mainwindow/kestrum_receive.h"
+#include "app/mainwindow/receivepath.h"
 #include "app/pane/rxpane.h"
 #include "fixture.h"
 
@@ -244,6 +244,44 @@ TEST_F(AutoSaveTest, TheSameFailureWaitsAFewSecondsAfterItsBoxAndAnotherShowsAtO
     receive("e");
     EXPECT_EQ(errors, (QStringList{"File not found.", "Invalid filename.", "Invalid filename."}));
     EXPECT_EQ(form->WINRx->text(), full + "bcde");
+}
+
+// A source other than the port (a replay) hands its chunks over inside one batch: the count,
+// the caret and the box come once, as the outermost batch ends, with the pane whole.
+TEST_F(MainWindowTest, ChunksTakenInOneBatchShowTheirCountAsItEnds) {
+    start();
+    ReceivePath &path = form->receivePath();
+    {
+        const ReceivePath::Batch batch(path);
+        path.take("ab");
+        {
+            const ReceivePath::Batch inner(path); // a nested batch ends nothing
+            path.take("c");
+        }
+        EXPECT_EQ(form->RxByteCnt->text(), "");
+    }
+    EXPECT_EQ(form->RxByteCnt->text(), "3");
+    EXPECT_EQ(form->WINRx->caretPosition(), 3u);
+}
+
+TEST_F(AutoSaveTest, AFailureInABatchIsShownOnceAsItEndsWithThePaneWhole) {
+    start();
+    chooseLog();
+    const std::string full(kRxPaneLimit - 1, 'a');
+    form->WINRx->setText(full);
+    std::remove(log.c_str());
+    std::string paneWhenTheBoxOpened;
+    onError = [this, &paneWhenTheBoxOpened] { paneWhenTheBoxOpened = form->WINRx->text(); };
+    {
+        ReceivePath &path = form->receivePath();
+        const ReceivePath::Batch batch(path);
+        path.take("b"); // reaches the limit: the flush fails, and again for each chunk after
+        path.take("c");
+        EXPECT_TRUE(errors.isEmpty());
+    }
+    EXPECT_EQ(errors, QStringList{"File not found."});
+    EXPECT_EQ(paneWhenTheBoxOpened, full + "bc");
+    EXPECT_EQ(form->WINRx->caretPosition(), full.size() + 2);
 }
 
 } // namespace

@@ -260,11 +260,10 @@ TEST_F(MainWindowTest, ReturnOrKeypadEnterClicksTheFocusedButtonAndBreaksALineIn
 TEST_F(MainWindowTest, TheHiddenButtonShowsTheConsole) {
     start();
     EXPECT_TRUE(form->BitBtn2->isHidden());
-    const auto console = std::make_unique<TForm2>();
-    ASSERT_EQ(Form2, console.get());
+    ASSERT_EQ(Form2, &form->console());
+    EXPECT_FALSE(form->console().isVisible()); // made hidden at start-up
     form->BitBtn2Click();
-    EXPECT_TRUE(console->isVisible());
-    Form2 = nullptr;
+    EXPECT_TRUE(form->console().isVisible());
 }
 
 } // namespace

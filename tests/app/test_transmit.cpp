@@ -1,6 +1,5 @@
 // Tx by hand and by the auto-send timer: the bytes on the line, the count, the period rules.
 #include "app/kit/errorbox.h"
-#include "app/mainwindow/kestrum_transmit.h"
 #include "fixture.h"
 
 #include <QApplication>
@@ -76,7 +75,7 @@ TEST_F(TransmitTest, TheCountGrowsUntilClearTx) {
     click(form->BT_CLR_TX);
     EXPECT_EQ(form->BT_TX->text(), "Tx(0)");
     EXPECT_EQ(form->WINTx->toPlainText(), "");
-    EXPECT_EQ(TxByteTotal, 0);
+    EXPECT_EQ(form->transmitPath().txByteTotal(), 0);
 }
 
 class LongSendTest : public TransmitTest, public ::testing::WithParamInterface<int> {};
@@ -90,7 +89,7 @@ TEST_P(LongSendTest, GoesOutWholeAndInOrder) {
     form->WINTx->setPlainText(text);
     click(form->BT_TX);
     EXPECT_EQ(pty.receive(static_cast<std::size_t>(size) + 1), text.toStdString());
-    EXPECT_EQ(TxByteTotal, size);
+    EXPECT_EQ(form->transmitPath().txByteTotal(), size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tx, LongSendTest, ::testing::Values(2049, 2050, 10000));
@@ -111,10 +110,10 @@ TEST_F(TransmitTest, ASendThatDoesNotFitIsRefusedWholeAndLeavesTheCount) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(said.rfind("kestrum: ", 0), 0u) << said;
     EXPECT_NE(said.find("refused"), std::string::npos) << said;
-    EXPECT_EQ(TxByteTotal, static_cast<std::int32_t>(big.size()));
+    EXPECT_EQ(form->transmitPath().txByteTotal(), static_cast<std::int32_t>(big.size()));
     form->WINTx->setPlainText("END"); // room enough for this: it goes out after the first
     click(form->BT_TX);
-    EXPECT_EQ(TxByteTotal, static_cast<std::int32_t>(big.size() + 3));
+    EXPECT_EQ(form->transmitPath().txByteTotal(), static_cast<std::int32_t>(big.size() + 3));
     const std::string line = pty.receive(big.size() + 4, 1000);
     EXPECT_EQ(line.size(), big.size() + 3);
     EXPECT_TRUE(line == big + "END") << "the line carried a torn or reordered send";
@@ -123,7 +122,7 @@ TEST_F(TransmitTest, ASendThatDoesNotFitIsRefusedWholeAndLeavesTheCount) {
 TEST_F(TransmitTest, NothingGoesOutWhileThePortIsClosed) {
     form->WINTx->setPlainText("A");
     click(form->BitBtn1);
-    SendTxText();
+    form->SendTxText();
     EXPECT_EQ(form->BT_TX->text(), "Tx(0)");
     EXPECT_EQ(pty.receive(1, 100), "");
 }
@@ -136,11 +135,12 @@ struct Period {
 class PeriodTest : public TransmitTest, public ::testing::WithParamInterface<Period> {};
 
 TEST_P(PeriodTest, LeavingTheBoxTakesDigitsOnly) {
-    AutoTxCountdown = AutoTxPeriod = 9;
+    form->IN_TX_TM->setText("9"); // a period already running
+    form->IN_TX_TMExit();
     form->IN_TX_TM->setText(GetParam().text);
     form->IN_TX_TMExit();
-    EXPECT_EQ(AutoTxPeriod, GetParam().value);
-    EXPECT_EQ(AutoTxCountdown, GetParam().value);
+    EXPECT_EQ(form->transmitPath().autoTxPeriod(), GetParam().value);
+    EXPECT_EQ(form->transmitPath().autoTxCountdown(), GetParam().value);
     EXPECT_EQ(form->Timer1->isActive(), GetParam().value != 0); // idle: no wake-ups
 }
 
@@ -155,8 +155,8 @@ TEST_F(TransmitTest, APeriodOutOfRangeIsRefusedAndTheRunningOneGoesOn) {
     form->IN_TX_TM->setText("2147483648");
     Guarded([this] { form->IN_TX_TMExit(); });
     EXPECT_EQ(errors, QStringList{"'2147483648' is not a valid integer value."});
-    EXPECT_EQ(AutoTxPeriod, 3);
-    EXPECT_EQ(AutoTxCountdown, 3);
+    EXPECT_EQ(form->transmitPath().autoTxPeriod(), 3);
+    EXPECT_EQ(form->transmitPath().autoTxCountdown(), 3);
     EXPECT_TRUE(form->Timer1->isActive());
 }
 
@@ -165,9 +165,9 @@ TEST_F(TransmitTest, FocusLeavingTheBoxForAnotherControlTakesThePeriod) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->IN_TX_TM->setFocus();
     QTest::keyClicks(form->IN_TX_TM, "4");
-    EXPECT_EQ(AutoTxPeriod, 0); // typing alone changes nothing
+    EXPECT_EQ(form->transmitPath().autoTxPeriod(), 0); // typing alone changes nothing
     form->WINTx->setFocus();
-    EXPECT_EQ(AutoTxPeriod, 4);
+    EXPECT_EQ(form->transmitPath().autoTxPeriod(), 4);
 }
 
 TEST_F(TransmitTest, AutoSendKeepsItsRhythmAcrossCloseAndOpen) {
@@ -175,27 +175,27 @@ TEST_F(TransmitTest, AutoSendKeepsItsRhythmAcrossCloseAndOpen) {
     form->IN_TX_TM->setText("3");
     form->IN_TX_TMExit();
     tick(2);
-    EXPECT_EQ(TxByteTotal, 0);
+    EXPECT_EQ(form->transmitPath().txByteTotal(), 0);
     tick(1);
-    EXPECT_EQ(TxByteTotal, 1);
+    EXPECT_EQ(form->transmitPath().txByteTotal(), 1);
     EXPECT_EQ(pty.receive(1), "A");
 
     click(form->BitBtn1); // closed: the countdown runs out and reloads, nothing is sent
     tick(3);
-    EXPECT_EQ(TxByteTotal, 1);
-    EXPECT_EQ(AutoTxCountdown, 3);
+    EXPECT_EQ(form->transmitPath().txByteTotal(), 1);
+    EXPECT_EQ(form->transmitPath().autoTxCountdown(), 3);
     click(form->BitBtn1);
     tick(2);
-    EXPECT_EQ(TxByteTotal, 1);
+    EXPECT_EQ(form->transmitPath().txByteTotal(), 1);
     tick(1);
-    EXPECT_EQ(TxByteTotal, 2);
+    EXPECT_EQ(form->transmitPath().txByteTotal(), 2);
     EXPECT_EQ(pty.receive(1), "A");
     EXPECT_TRUE(form->Timer1->isActive());
 
     click(form->BT_CLR_TX); // an empty pane sends nothing, the countdown goes on
     tick(3);
-    EXPECT_EQ(TxByteTotal, 0);
-    EXPECT_EQ(AutoTxCountdown, 3);
+    EXPECT_EQ(form->transmitPath().txByteTotal(), 0);
+    EXPECT_EQ(form->transmitPath().autoTxCountdown(), 3);
 }
 
 TEST_F(TransmitTest, APeriodOfOneSendsOnEveryTickAndZeroStopsTheTimer) {
@@ -203,24 +203,24 @@ TEST_F(TransmitTest, APeriodOfOneSendsOnEveryTickAndZeroStopsTheTimer) {
     form->IN_TX_TM->setText("1");
     form->IN_TX_TMExit();
     tick(5);
-    EXPECT_EQ(TxByteTotal, 5);
+    EXPECT_EQ(form->transmitPath().txByteTotal(), 5);
     EXPECT_EQ(pty.receive(5), "BBBBB");
     form->IN_TX_TM->setText("0");
     form->IN_TX_TMExit();
     EXPECT_FALSE(form->Timer1->isActive());
     tick(1);
     EXPECT_FALSE(form->Timer1->isActive());
-    EXPECT_EQ(TxByteTotal, 5);
+    EXPECT_EQ(form->transmitPath().txByteTotal(), 5);
 }
 
 TEST_F(TransmitTest, TheRealTimerSendsWhileTheLoopRuns) {
     form->WINTx->setPlainText("C");
     form->IN_TX_TM->setText("2");
     form->IN_TX_TMExit();
-    EXPECT_TRUE(QTest::qWaitFor([] { return TxByteTotal >= 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->transmitPath().txByteTotal() >= 3; }, 5000));
     form->IN_TX_TM->setText("");
     form->IN_TX_TMExit();
-    const auto total = static_cast<std::size_t>(TxByteTotal);
+    const auto total = static_cast<std::size_t>(form->transmitPath().txByteTotal());
     EXPECT_EQ(pty.receive(total), std::string(total, 'C'));
 }
 

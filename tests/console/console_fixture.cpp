@@ -25,13 +25,13 @@ void ConsoleTest::SetUp() {
     m_pty.holdSlave();
 
     m_main = std::make_unique<TForm1>();
-    m_console = std::make_unique<TForm2>();
+    m_console = &m_main->console();
     m_errors.clear(); // start-up's failed open of the stored "-1"
-    ASSERT_EQ(BaudRestoreCountdown, 0);
+    ASSERT_EQ(m_console->baudRestoreCountdown(), 0);
 }
 
 void ConsoleTest::TearDown() {
-    m_console.reset();
+    m_console = nullptr;
     m_main.reset();
     SetErrorPresenter({});
 }
@@ -62,7 +62,7 @@ std::string ConsoleTest::readFrame(std::size_t count) {
 
 void ConsoleTest::expectNothingWritten() {
     const std::string marker = hexBytes("40 40 00 08 76 F9 0D 0A");
-    SendDeviceFrame({});
+    m_console->SendDeviceFrame({});
     EXPECT_EQ(readFrame(marker.size()), marker) << "bytes were written before the marker frame";
 }
 

@@ -36,7 +36,7 @@ protected:
 
     QTemporaryDir m_settings;
     std::unique_ptr<TForm1> m_main;
-    std::unique_ptr<TForm2> m_console;
+    TForm2 *m_console = nullptr; // m_main's own
     QStringList m_errors;
     PseudoTerminal m_pty;
 };

@@ -84,9 +84,9 @@ TEST_F(ConsoleAccessTest, ASecondF2BringsTheSameConsoleToTheFront) {
     ASSERT_TRUE(m_console->isVisible());
     activateMain();
     QTest::keyClick(m_main->BitBtn1, Qt::Key_F2);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(m_console.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_console));
     EXPECT_EQ(consoleWindows(), 1);
-    EXPECT_EQ(Form2, m_console.get());
+    EXPECT_EQ(Form2, m_console);
     EXPECT_EQ(m_console->Edit2->text(), QStringLiteral("1234"));
 }
 

@@ -70,7 +70,7 @@ TEST_P(FlashFrame, IsWrittenByteForByte) {
     const std::string expected = hexBytes(GetParam().frame);
     click((*m_console).*GetParam().button);
     EXPECT_EQ(readFrame(expected.size()), expected);
-    EXPECT_EQ(BaudRestoreCountdown, 6);
+    EXPECT_EQ(m_console->baudRestoreCountdown(), 6);
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
     expectNothingWritten();
 }
@@ -123,7 +123,7 @@ TEST_P(RejectedField, SendsNothingShowsNothingAndLeavesTheCountdown) {
     showConsoleTab(0);
     GetParam().prepare(*m_console);
     click((*m_console).*GetParam().button);
-    EXPECT_EQ(BaudRestoreCountdown, 0);
+    EXPECT_EQ(m_console->baudRestoreCountdown(), 0);
     EXPECT_FALSE(m_console->Timer1.isActive());
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
     expectNothingWritten();
@@ -140,7 +140,7 @@ TEST_F(ConsoleTest, SectorTextThatIsNoIntegerShowsTheConversionErrorAndSendsNoth
         m_errors.clear();
         click(button);
         EXPECT_EQ(m_errors, QStringList{"'abc' is not a valid integer value."});
-        EXPECT_EQ(BaudRestoreCountdown, 0);
+        EXPECT_EQ(m_console->baudRestoreCountdown(), 0);
     }
     expectNothingWritten();
 }
@@ -157,11 +157,12 @@ TEST_F(ConsoleTest, MemoTooLongForOneFrameIsRefusedWithAMessage) {
     EXPECT_EQ(frame.substr(65533), "\r\n");
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
 
-    BaudRestoreCountdown = 0;
+    ticks(6); // the restore done: nothing pending
+    ASSERT_EQ(m_console->baudRestoreCountdown(), 0);
     m_console->Memo1->setPlainText(QString(65523, 'x'));
     click(m_console->BT_TX);
     EXPECT_EQ(m_errors, QStringList{"Data too long for one frame: at most 65527 bytes."});
-    EXPECT_EQ(BaudRestoreCountdown, 0);
+    EXPECT_EQ(m_console->baudRestoreCountdown(), 0);
     expectNothingWritten();
 }
 
@@ -170,6 +171,6 @@ TEST_F(ConsoleTest, ClrButtonLeavesTheMemoAndSendsNothing) {
     showConsoleTab(0);
     click(m_console->BitBtn3);
     EXPECT_EQ(m_console->Memo1->toPlainText(), "Memo1\n");
-    EXPECT_EQ(BaudRestoreCountdown, 0);
+    EXPECT_EQ(m_console->baudRestoreCountdown(), 0);
     expectNothingWritten();
 }

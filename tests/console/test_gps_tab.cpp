@@ -56,7 +56,7 @@ TEST_P(Sentence, IsAddedAsMemo2sNewLastLineAndNeverSent) {
     click((*m_console).*GetParam().button);
     EXPECT_EQ(m_console->Memo2->toPlainText(),
               QStringLiteral("Memo2\n") + QString::fromLatin1(GetParam().line) + '\n');
-    EXPECT_EQ(BaudRestoreCountdown, 0);
+    EXPECT_EQ(m_console->baudRestoreCountdown(), 0);
     EXPECT_FALSE(m_console->Timer1.isActive());
     expectNothingWritten();
 }

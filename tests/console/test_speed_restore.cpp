@@ -33,10 +33,10 @@ TEST_P(TestCommandRestore, SwitchesTo38400AtOnceAndBringsTheSelectionBackOnTheSi
 
     ticks(5);
     EXPECT_EQ(lineSpeed(), 38400U);
-    EXPECT_EQ(BaudRestoreCountdown, 1);
+    EXPECT_EQ(m_console->baudRestoreCountdown(), 1);
     ticks(1);
     EXPECT_EQ(lineSpeed(), GetParam().speed);
-    EXPECT_EQ(BaudRestoreCountdown, 0);
+    EXPECT_EQ(m_console->baudRestoreCountdown(), 0);
     // Nothing pending: the timer sleeps until the next frame.
     EXPECT_FALSE(m_console->Timer1.isActive());
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
@@ -54,7 +54,7 @@ TEST_F(ConsoleTest, RestoreComesSixTicksAfterTheLastFrameNotTheFirst) {
     ASSERT_EQ(lineSpeed(), 38400U);
     ticks(3);
     click(m_console->BitBtn1);
-    EXPECT_EQ(BaudRestoreCountdown, 6);
+    EXPECT_EQ(m_console->baudRestoreCountdown(), 6);
     ticks(5);
     EXPECT_EQ(lineSpeed(), 38400U) << "restored six ticks after the first frame";
     ticks(1);
@@ -79,7 +79,7 @@ TEST_F(ConsoleTest, WithThePortClosedNothingIsWrittenAndTheCountdownStillRuns) {
 
     click(m_console->BitBtn4);
     EXPECT_EQ(m_main->Comm1.BaudRate(), 38400U);
-    EXPECT_EQ(BaudRestoreCountdown, 6);
+    EXPECT_EQ(m_console->baudRestoreCountdown(), 6);
     EXPECT_TRUE(m_console->Timer1.isActive());
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
     ticks(6);
@@ -95,10 +95,10 @@ TEST_F(ConsoleTest, WithThePortClosedNothingIsWrittenAndTheCountdownStillRuns) {
 TEST_F(ConsoleTest, TimerSleepsUntilAFrameIsSentAndAFrameMeanwhileKeepsItRunning) {
     EXPECT_FALSE(m_console->Timer1.isActive());
     EXPECT_EQ(m_console->Timer1.interval(), 1000);
-    SendDeviceFrame("x");
+    m_console->SendDeviceFrame("x");
     ASSERT_TRUE(m_console->Timer1.isActive());
     ticks(2);
-    SendDeviceFrame("x");
+    m_console->SendDeviceFrame("x");
     EXPECT_TRUE(m_console->Timer1.isActive());
-    EXPECT_EQ(BaudRestoreCountdown, 6);
+    EXPECT_EQ(m_console->baudRestoreCountdown(), 6);
 }

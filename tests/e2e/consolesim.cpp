@@ -28,7 +28,7 @@ void ConsoleSimTest::SetUp() {
     ASSERT_FALSE(m_sim->slavePath().empty()) << "tracker-sim did not start:\n" << m_sim->log();
 
     m_main = std::make_unique<TForm1>();
-    m_console = std::make_unique<TForm2>();
+    m_console = &m_main->console();
     m_errors.clear(); // start-up's failed open of the stored "-1"
     m_main->show();
     m_console->show();
@@ -43,7 +43,7 @@ void ConsoleSimTest::SetUp() {
 
 void ConsoleSimTest::TearDown() {
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
-    m_console.reset();
+    m_console = nullptr;
     m_main.reset();
     m_sim.reset();
     SetErrorPresenter({});

@@ -30,6 +30,6 @@ protected:
     QTemporaryDir m_folder;
     std::unique_ptr<TrackerSim> m_sim;
     std::unique_ptr<TForm1> m_main;
-    std::unique_ptr<TForm2> m_console;
+    TForm2 *m_console = nullptr; // m_main's own
     QStringList m_errors;
 };

@@ -1,6 +1,5 @@
 // Auto-send every millisecond into a line that nobody reads: bounded memory, a live window,
 // and only whole sends on the line.
-#include "app/mainwindow/kestrum_transmit.h"
 #include "fault_fixture.h"
 
 #include <QLineEdit>
@@ -28,9 +27,9 @@ TEST_F(FaultTest, AutoSendIntoAnUnreadLineStopsQueueingAndTheWindowStaysResponsi
     openOn(pty);
     // One full transmit buffer per send, so every queued block is one whole send.
     std::string text;
-    for (int i = 0; text.size() < TxBuffer.size(); ++i)
+    for (int i = 0; text.size() < TransmitPath::kTxBufferSize; ++i)
         text += static_cast<char>('A' + i % 26);
-    text.resize(TxBuffer.size());
+    text.resize(TransmitPath::kTxBufferSize);
     form->WINTx->setPlainText(QString::fromLatin1(text));
     form->IN_TX_TM->setText("1");
     form->IN_TX_TMExit();
@@ -57,8 +56,8 @@ TEST_F(FaultTest, AutoSendIntoAnUnreadLineStopsQueueingAndTheWindowStaysResponsi
     const std::string refusals = testing::internal::GetCapturedStderr();
     const auto refused = std::count(refusals.begin(), refusals.end(), '\n');
     const auto size = static_cast<std::int32_t>(text.size());
-    EXPECT_EQ(TxByteTotal % size, 0);
-    EXPECT_EQ(TxByteTotal / size + refused, 24000);
+    EXPECT_EQ(form->transmitPath().txByteTotal() % size, 0);
+    EXPECT_EQ(form->transmitPath().txByteTotal() / size + refused, 24000);
     EXPECT_GT(refused, 0);
 
     // The real timer ticks on, and a posted event still gets its turn.
@@ -74,8 +73,10 @@ TEST_F(FaultTest, AutoSendIntoAnUnreadLineStopsQueueingAndTheWindowStaysResponsi
     // Somebody reads at last: the line carries whole sends only, and sending works again.
     form->IN_TX_TM->setText("0");
     form->IN_TX_TMExit();
-    const std::string line = pty.receive(static_cast<std::size_t>(TxByteTotal), 500);
-    ASSERT_EQ(line.size(), static_cast<std::size_t>(TxByteTotal)); // what was counted went out
+    const std::string line =
+        pty.receive(static_cast<std::size_t>(form->transmitPath().txByteTotal()), 500);
+    ASSERT_EQ(line.size(), static_cast<std::size_t>(
+                               form->transmitPath().txByteTotal())); // what was counted went out
     EXPECT_GE(line.size(), TComm::kWriteQueueLimit - text.size());
     for (std::size_t at = 0; at < line.size(); at += text.size())
         ASSERT_EQ(line.compare(at, text.size(), text), 0) << "a torn send at byte " << at;

@@ -1,6 +1,6 @@
 // A long burst of every byte value in hex rendering with AutoSave on: nothing lost, nothing
 // repeated, across all the log's blocks and the final pane.
-#include "app/mainwindow/kestrum_receive.h"
+#include "app/mainwindow/receivepath.h"
 #include "app/pane/rxpane.h"
 #include "core/render.h"
 #include "fault_fixture.h"

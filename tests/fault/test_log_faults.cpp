@@ -1,5 +1,5 @@
 // The auto-save log fails under a stream: deleted, or out of room. Nothing received is lost.
-#include "app/mainwindow/kestrum_receive.h"
+#include "app/mainwindow/receivepath.h"
 #include "app/pane/rxpane.h"
 #include "fault_fixture.h"
 #include "filesizelimit.h"

@@ -13,12 +13,15 @@
 #include <QScreen>
 #include <QTabWidget>
 
+#include <utility>
+
 TForm2 *Form2 = nullptr;
 
-TForm2::TForm2(QWidget *parent)
+TForm2::TForm2(TComm &port, std::function<void()> restoreLineSpeed, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      m_port(port), m_restoreLineSpeed(std::move(restoreLineSpeed)) {
     Form2 = this;
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,11 +15,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class TComm;
 
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget *parent = nullptr);
+    // The console writes its frames to `port` and calls `restoreLineSpeed` when the restore
+    // countdown runs out; it never sees the main window.
+    TForm2(TComm &port, std::function<void()> restoreLineSpeed, QWidget *parent = nullptr);
     ~TForm2() override;
 
     QTabWidget *PageControl1;
@@ -80,6 +84,12 @@ public:
     void BitBtn7Click(); // Text
     void BitBtn8Click(); // Test of the GPS tab
 
+    // Frames the payload, writes it to the port in one write, sets the countdown to 6 and
+    // wakes Timer1. A payload too long for the frame's 16-bit length throws and sends nothing.
+    void SendDeviceFrame(std::string_view payload);
+    // Ticks of Timer1 until the line speed is restored; 0: none pending.
+    [[nodiscard]] std::uint8_t baudRestoreCountdown() const { return BaudRestoreCountdown; }
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -94,14 +104,11 @@ private:
     // Every handler runs inside the error box guard, so no exception reaches the event loop.
     void runGuarded(void (TForm2::*handler)());
 
+    TComm &m_port;
+    std::function<void()> m_restoreLineSpeed;
+    std::uint8_t BaudRestoreCountdown = 0;
     bool m_placed = false;
 };
 
+// The console, set at its construction; a handle only: nothing is wired through it.
 extern TForm2 *Form2;
-
-// Ticks of the console's 1000 ms timer until the line speed is restored; 0: none pending.
-extern std::uint8_t BaudRestoreCountdown;
-
-// Frames the payload, writes it to Form1->Comm1 in one write, sets the countdown to 6.
-// A payload too long for the frame's 16-bit length throws and sends nothing.
-void SendDeviceFrame(std::string_view payload);

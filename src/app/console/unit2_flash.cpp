@@ -2,17 +2,15 @@
 #include "app/console/unit2.h"
 
 #include "app/kit/memotext.h"
-#include "app/mainwindow/kestrum.h"
-#include "app/mainwindow/kestrum_transmit.h"
+#include "app/kit/refusedsend.h"
 #include "core/exception.h"
 #include "core/flashcmd.h"
 #include "core/frame.h"
 #include "core/icaldata.h"
+#include "port/comm.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-
-std::uint8_t BaudRestoreCountdown = 0;
 
 namespace {
 
@@ -26,20 +24,20 @@ std::uint32_t sectorAddressOf(const std::string &text) {
 
 } // namespace
 
-void SendDeviceFrame(std::string_view payload) {
+void TForm2::SendDeviceFrame(std::string_view payload) {
     if (payload.size() > kMaxFramePayload)
         throw Exception("Data too long for one frame: at most " + std::to_string(kMaxFramePayload) +
                         " bytes");
     const std::string frame = BuildDeviceFrame(payload);
     // A closed port refuses the frame without a word; the restore follows all the same.
-    if (!Form1->Comm1.WritePortData(reinterpret_cast<const std::uint8_t *>(frame.data()),
-                                    static_cast<std::uint16_t>(frame.size())) &&
-        Form1->Comm1.isOpen())
-        ReportRefusedSend(frame.size(), Form1->Comm1.WriteRoom());
+    if (!m_port.WritePortData(reinterpret_cast<const std::uint8_t *>(frame.data()),
+                              static_cast<std::uint16_t>(frame.size())) &&
+        m_port.isOpen())
+        ReportRefusedSend(frame.size(), m_port.WriteRoom());
     BaudRestoreCountdown = kRestoreTicks;
     // A running timer keeps its phase: the restore comes on its sixth tick from now.
-    if (Form2 != nullptr && !Form2->Timer1.isActive())
-        Form2->Timer1.start();
+    if (!Timer1.isActive())
+        Timer1.start();
 }
 
 void TForm2::Timer1Timer() {
@@ -50,7 +48,7 @@ void TForm2::Timer1Timer() {
     if (--BaudRestoreCountdown == 0) {
         // Stopped first, so that an error box opened by the restore sees no further ticks.
         Timer1.stop();
-        Form1->ApplyLineSpeed();
+        m_restoreLineSpeed();
     }
 }
 
@@ -81,7 +79,7 @@ void TForm2::BitBtn2Click() {
 }
 
 void TForm2::BitBtn4Click() {
-    Form1->Comm1.setBaudRate(kTestLineSpeed);
+    m_port.setBaudRate(kTestLineSpeed);
     SendDeviceFrame(TestPayload());
 }
 

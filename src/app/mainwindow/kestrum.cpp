@@ -3,7 +3,6 @@
 #include "app/console/unit2.h"
 #include "app/kit/errorbox.h"
 #include "app/kit/regg.h"
-#include "app/mainwindow/kestrum_transmit.h"
 #include "app/mainwindow/tcombobox.h"
 #include "app/position/positionview.h"
 #include "core/icaldata.h"
@@ -17,15 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <iostream>
-
 TForm1 *Form1 = nullptr;
-std::int32_t TxByteTotal = 0;
-std::int32_t AutoTxCountdown = 0;
-std::int32_t AutoTxPeriod = 0;
-std::string AppCaption;
-std::string AutoSaveFileName;
-std::optional<FileIdentity> AutoSaveLog;
 
 namespace {
 // A box set by the program runs its handler as a click does, and a failure there ends the
@@ -60,21 +51,21 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     ConnectEvents();
     CreateCommands();
     Guarded([this] { FormCreate(); });
+    // Nothing of the console exists while start-up runs; it never sees this window, only the
+    // port and the way to restore the line speed.
+    m_console = std::make_unique<TForm2>(Comm1, [this] { ApplyLineSpeed(); });
 }
 
 TForm1::~TForm1() {
+    // The console writes to Comm1, so it goes first.
+    m_console.reset();
     // Tearing the widgets down moves the focus; that must not reach a half-destroyed window.
     disconnect(m_focusWatch);
     // The reader must not post to a window that is going away.
     Comm1.ClosePort();
     // The program ends here, by close or quit signal; what the pane holds still goes to the
-    // log, and no box can show a failure any more.
-    try {
-        m_receive.FlushPaneToLog();
-    } catch (const std::exception &e) {
-        std::cerr << "kestrum: the receive pane's last text is not in the auto-save log "
-                  << AutoSaveFileName << ": " << e.what() << '\n';
-    }
+    // log.
+    m_receive.flushPaneAtExit();
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -107,13 +98,9 @@ void TForm1::ConnectEvents() {
 }
 
 void TForm1::FormCreate() {
-    BaudRestoreCountdown = 0;
+    // The restore countdown, the log's name, the byte total and auto-send start at none in
+    // their owners.
     setCheckedByProgram(CheckBox1, storedAsChecked("AutoCOM"));
-    AutoSaveFileName.clear();
-    AutoSaveLog.reset();
-    TxByteTotal = 0;
-    AutoTxCountdown = 0;
-    AutoTxPeriod = 0;
     AppCaption = "Kestrum V1.7";
     setWindowTitle(QString::fromStdString(AppCaption));
     FillPortList();
@@ -156,11 +143,11 @@ void TForm1::mouseDoubleClickEvent(QMouseEvent *event) {
 }
 
 void TForm1::BitBtn2Click() {
-    if (!Form2)
-        return;
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+    if (!m_console)
+        return; // start-up still runs
+    m_console->show();
+    m_console->raise();
+    m_console->activateWindow();
 }
 
 void TForm1::ShowPositionView() {

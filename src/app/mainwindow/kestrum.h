@@ -1,17 +1,16 @@
 // The main window: port and speed lists, receive and transmit panes, options.
 #pragma once
 
-#include "app/mainwindow/kestrum_receive.h"
-#include "core/autotx.h"
+#include "app/mainwindow/autosave.h"
+#include "app/mainwindow/receivepath.h"
+#include "app/mainwindow/transmitpath.h"
 #include "port/comm.h"
-#include "sys/textfile.h"
 
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@ class QTimer;
 class RxPane;
 class SaveDialog;
 class TComboBox;
+class TForm2;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -93,11 +93,13 @@ public:
     void SelBPSDropDown();
     void SelBPSCloseUp();
 
-    // Receive (kestrum_receive.cpp).
+    // Receive (kestrum_receive.cpp): one chunk, handed over as the port hands it to m_receive.
     void Comm1ReceiveData(TComm *sender, const std::uint8_t *buffer, std::uint16_t bufferLength);
     void BT_CLR_RXClick();
 
     // Transmit (kestrum_transmit.cpp).
+    // One send of WINTx, encoded, through the transmit path.
+    void SendTxText();
     void BT_TXClick();
     void BT_CLR_TXClick();
     void IN_TX_TMExit();
@@ -108,6 +110,12 @@ public:
     void BT_SaveClick();
     void SelAutoSaveClick();
     void BitBtn3Click();
+
+    // The owners of the window's state, for the windows and tools that hook into them.
+    [[nodiscard]] ReceivePath &receivePath() { return m_receive; }
+    [[nodiscard]] TransmitPath &transmitPath() { return m_transmit; }
+    [[nodiscard]] const AutoSave &autoSave() const { return m_autoSave; }
+    [[nodiscard]] TForm2 &console() { return *m_console; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -130,32 +138,29 @@ private:
     // The box's fixed text says nothing of why: standard error and Open's tooltip say it,
     // until an open succeeds.
     void TellWhyNotOpened(const ECommsError &failure);
+    // "Tx(" TxByteTotal ")" on BT_TX.
+    void ShowTxByteTotal();
     // Auto-send on the steady clock (kestrum_transmit.cpp).
     void Timer1Wake();
-    void AdvanceAutoTx(std::int64_t ticks);
     void ScheduleTimer1();
 
+    std::string AppCaption;
     QSize m_laidOutFor; // the outer size FormResize last worked from
     QMetaObject::Connection m_focusWatch;
-    TickClock m_autoTxClock;          // restarted when the period is taken
     PortWatch *m_portWatch = nullptr; // only while SelCOM holds the system's ports
-    // After Comm1, whose received-data events it takes over.
-    ReceivePath m_receive{*this};
+    AutoSave m_autoSave;
+    // After Comm1, whose received-data events it takes over, and the log it flushes to.
+    ReceivePath m_receive{*this, m_autoSave};
+    TransmitPath m_transmit{Comm1, [this] { SendTxText(); }, [this] { ShowTxByteTotal(); }};
     std::unique_ptr<PositionView> m_positionView; // reads m_receive's positions, so after it
+    // Made after start-up and given Comm1 and ApplyLineSpeed; it goes before either does.
+    std::unique_ptr<TForm2> m_console;
 };
 
-// Set at the start of the window's construction, before FormCreate runs.
+// The main window, set at the start of its construction; a handle only: nothing is wired
+// through it.
 extern TForm1 *Form1;
 
-// Shared state of the main window, reset by FormCreate.
-extern std::int32_t TxByteTotal;
-extern std::int32_t AutoTxCountdown;
-extern std::int32_t AutoTxPeriod;
-extern std::string AppCaption;
-// Empty: no auto-save log.
-extern std::string AutoSaveFileName;
-// The file created at AutoSaveFileName, none when that failed: the flushes append to it only.
-extern std::optional<FileIdentity> AutoSaveLog;
-
-// The system's serial ports for FillPortList with AutoCOM; tests put pseudo-terminals here.
+// Global as a test seam: the system's serial ports for FillPortList with AutoCOM, where tests
+// put pseudo-terminals before the window exists.
 extern std::function<std::vector<std::string>()> SystemPortList;

@@ -55,10 +55,8 @@ void TForm1::SelAutoSaveClick() {
             SelAutoSave->setChecked(false);
         return;
     }
-    AutoSaveFileName = confirmedPath(*SaveDialog3);
-    AutoSaveLog.reset(); // the earlier log is no longer the one to append to
-    AutoSaveLog = CreateEmptyLog(AutoSaveFileName);
-    Edit1->setText(QFile::decodeName(AutoSaveFileName.c_str()));
+    m_autoSave.choose(confirmedPath(*SaveDialog3));
+    Edit1->setText(QFile::decodeName(m_autoSave.fileName().c_str()));
 }
 
 void TForm1::BitBtn3Click() {
