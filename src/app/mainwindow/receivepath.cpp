@@ -1,14 +1,14 @@
 // The main window's receive path, in the order a chunk takes it: drain, render, stamp, append,
 // flush at the bound, end of the batch.
 #include "app/mainwindow/receivepath.h"
-#include "app/mainwindow/autosave.h"
 #include "app/kit/appclock.h"
-#include "core/clock.h"
-#include "app/mainwindow/countlabel.h"
 #include "app/kit/errorbox.h"
+#include "app/mainwindow/autosave.h"
+#include "app/mainwindow/countlabel.h"
 #include "app/mainwindow/kestrum.h"
-#include "core/render.h"
 #include "app/pane/rxpane.h"
+#include "core/clock.h"
+#include "core/render.h"
 
 #include <QCheckBox>
 
