@@ -68,6 +68,10 @@ std::string lineError(std::size_t line, const std::string &what) {
 
 } // namespace
 
+std::string TimingPathFor(const std::string &capturePath) {
+    return capturePath + ".timing";
+}
+
 std::string IsoUtcMs(std::int64_t utcMs) {
     std::int64_t days = utcMs / kMsPerDay;
     std::int64_t ms = utcMs % kMsPerDay;

@@ -19,6 +19,9 @@ struct TimingEntry {
 inline constexpr std::string_view kTimingHeader = "# kestrum raw timing: UTC time, byte offset, "
                                                   "length\r\n";
 
+// The timing file of the capture at path: the same name with ".timing" added.
+[[nodiscard]] std::string TimingPathFor(const std::string &capturePath);
+
 // "2026-12-26T03:26:08.123Z"
 [[nodiscard]] std::string IsoUtcMs(std::int64_t utcMs);
 [[nodiscard]] std::optional<std::int64_t> ParseIsoUtcMs(std::string_view text);

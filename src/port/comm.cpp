@@ -119,6 +119,10 @@ std::size_t TComm::WriteRoom() const {
     return m_impl->open ? m_impl->tx.room() : 0;
 }
 
+std::uint64_t TComm::WrittenBytes() const {
+    return m_impl->written.load(std::memory_order_relaxed);
+}
+
 std::size_t TComm::DeliverReceivedData() {
     return deliver(nullptr);
 }

@@ -132,6 +132,8 @@ void WriteLoop(CommPort &port) {
     TxQueue::Block block;
     while (port.tx.take(block)) {
         const bool written = port.device.write(block.data(), block.size());
+        if (written) // before the room it frees, so a sender never sees room without the count
+            port.written.fetch_add(block.size(), std::memory_order_relaxed);
         port.tx.release(block.size());
         if (!written) {
             // On close this is a no-op; after a refused write it ends transmission.

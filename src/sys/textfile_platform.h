@@ -4,6 +4,7 @@
 #include "sys/fileerror.h"
 #include "sys/textfile.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -25,3 +26,25 @@
 [[nodiscard]] FileResult AppendToExistingFile(const std::string &path,
                                               const std::optional<FileIdentity> &expected,
                                               std::initializer_list<std::string_view> pieces);
+
+// A regular file held open while a recording runs: created or emptied at open (through a link
+// too), then written on from its end, each write whole or cut back to where it was.
+class RecordFile {
+public:
+    RecordFile() = default;
+    ~RecordFile();
+    RecordFile(const RecordFile &) = delete;
+    RecordFile &operator=(const RecordFile &) = delete;
+
+    [[nodiscard]] FileResult open(const std::string &path);
+    [[nodiscard]] FileResult write(std::string_view data);
+    // Back to the first size bytes, as after a write that failed.
+    [[nodiscard]] FileResult cutTo(std::uint64_t size);
+    // Some file systems report a failed write only here.
+    [[nodiscard]] FileResult close();
+    [[nodiscard]] bool isOpen() const { return m_handle != -1; }
+
+private:
+    std::intptr_t m_handle = -1; // a descriptor, or a Windows handle
+    std::uint64_t m_size = 0;
+};

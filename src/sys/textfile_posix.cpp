@@ -175,3 +175,44 @@ FileResult AppendToExistingFile(const std::string &path,
     }
     return fd.close();
 }
+
+RecordFile::~RecordFile() {
+    static_cast<void>(close());
+}
+
+FileResult RecordFile::open(const std::string &path) {
+    FileIdentity created;
+    if (const FileResult made = replaceRegularFile(path, 0, {}, created))
+        return made;
+    // Made a regular file just now, so this open cannot wait on a pipe.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return openFailed(path);
+    m_handle = fd;
+    m_size = 0;
+    return {};
+}
+
+FileResult RecordFile::write(std::string_view data) {
+    const int fd = static_cast<int>(m_handle);
+    if (writeAll(fd, data)) {
+        m_size += data.size();
+        return {};
+    }
+    const FileError error = failed(FileError::Step::Write);
+    static_cast<void>(cutTo(m_size)); // the write's error is the one to report
+    return error;
+}
+
+FileResult RecordFile::cutTo(std::uint64_t size) {
+    if (::ftruncate(static_cast<int>(m_handle), static_cast<off_t>(size)) != 0)
+        return failed(FileError::Step::Write);
+    m_size = size;
+    return {};
+}
+
+FileResult RecordFile::close() {
+    if (m_handle == -1)
+        return {};
+    return Descriptor(static_cast<int>(std::exchange(m_handle, -1))).close();
+}

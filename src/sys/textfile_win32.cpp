@@ -85,6 +85,7 @@ public:
 
     [[nodiscard]] HANDLE get() const { return m_handle; }
     [[nodiscard]] bool isOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
+    [[nodiscard]] HANDLE release() { return std::exchange(m_handle, INVALID_HANDLE_VALUE); }
     // A failed write may be reported only here.
     [[nodiscard]] FileResult close() {
         const HANDLE handle = std::exchange(m_handle, INVALID_HANDLE_VALUE);
@@ -191,4 +192,50 @@ FileResult AppendToExistingFile(const std::string &path,
         return failed(FileError::Step::Write, error);
     }
     return file.close();
+}
+
+RecordFile::~RecordFile() {
+    static_cast<void>(close());
+}
+
+FileResult RecordFile::open(const std::string &path) {
+    DWORD error = ERROR_SUCCESS;
+    Handle file(openFile(path, OPEN_ALWAYS, 0, error));
+    if (!file.isOpen())
+        return failed(FileError::Step::Create, error);
+    FileIdentity identity;
+    if (!regularFile(file.get(), identity))
+        return notRegularFile();
+    if (!SetEndOfFile(file.get()))
+        return failed(FileError::Step::Write);
+    m_handle = reinterpret_cast<std::intptr_t>(file.release());
+    m_size = 0;
+    return {};
+}
+
+FileResult RecordFile::write(std::string_view data) {
+    const HANDLE file = reinterpret_cast<HANDLE>(m_handle);
+    DWORD error = ERROR_SUCCESS;
+    if (writeAll(file, data, error)) {
+        m_size += data.size();
+        return {};
+    }
+    static_cast<void>(cutTo(m_size)); // the write's error is the one to report
+    return failed(FileError::Step::Write, error);
+}
+
+FileResult RecordFile::cutTo(std::uint64_t size) {
+    const HANDLE file = reinterpret_cast<HANDLE>(m_handle);
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    if (!SetFilePointerEx(file, end, nullptr, FILE_BEGIN) || !SetEndOfFile(file))
+        return failed(FileError::Step::Write);
+    m_size = size;
+    return {};
+}
+
+FileResult RecordFile::close() {
+    if (m_handle == -1)
+        return {};
+    return Handle(reinterpret_cast<HANDLE>(std::exchange(m_handle, -1))).close();
 }

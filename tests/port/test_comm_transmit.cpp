@@ -33,6 +33,10 @@ TEST_F(TransmitTest, BlocksGoOutWholeAndInCallOrder) {
         expected.insert(expected.end(), block.begin(), block.end());
     }
     EXPECT_EQ(pty.receive(expected.size()), expected);
+    // Counted once the device has taken a block, so a cut-short send can say what went out.
+    for (int i = 0; i < 500 && port.WrittenBytes() < expected.size(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(port.WrittenBytes(), expected.size());
 }
 
 TEST_F(TransmitTest, ControlAndHighBytesPassUnchangedBothWays) {
