@@ -45,15 +45,54 @@ std::string TComm::CommName() const {
 
 void TComm::setBaudRate(std::uint32_t baud) {
     CommPort &port = *m_impl;
-    if (baud == port.baud)
+    if (baud == port.line.baud)
         return;
-    port.baud = baud;
+    port.line.baud = baud;
     if (port.open)
-        port.device.setSpeed(baud);
+        (void)port.device.setLine(port.line);
 }
 
 std::uint32_t TComm::BaudRate() const {
-    return m_impl->baud;
+    return m_impl->line.baud;
+}
+
+void TComm::setLineSettings(const LineSettings &settings) {
+    CommPort &port = *m_impl;
+    if (settings.baud == 0 || settings.dataBits < 5 || settings.dataBits > 8)
+        throw ECommsError("The line settings " + DescribeLine(settings) + " are not valid");
+    if (port.open && settings != port.line && !port.device.setLine(settings))
+        throw ECommsError("The device on " + port.name + " refused the line settings " +
+                          DescribeLine(settings) + "; the line stays at " +
+                          DescribeLine(port.line));
+    port.line = settings;
+}
+
+LineSettings TComm::lineSettings() const {
+    return m_impl->line;
+}
+
+bool TComm::setModemLine(ModemLine line, bool raised) {
+    CommPort &port = *m_impl;
+    (line == ModemLine::Dtr ? port.dtr : port.rts) = raised;
+    return port.open && port.device.setModemLine(line, raised);
+}
+
+bool TComm::modemLine(ModemLine line) const {
+    return line == ModemLine::Dtr ? m_impl->dtr : m_impl->rts;
+}
+
+bool TComm::setBreak(bool on) {
+    CommPort &port = *m_impl;
+    if (!port.open || !port.device.setBreak(on))
+        return false;
+    port.inBreak = on;
+    return true;
+}
+
+std::optional<ModemInputs> TComm::modemInputs() const {
+    if (!m_impl->open)
+        return std::nullopt;
+    return m_impl->device.modemInputs();
 }
 
 bool TComm::isOpen() const {
@@ -76,13 +115,14 @@ void TComm::OpenPort() {
         fail(port, "Cannot setup comm buffer", path, device.failureReason());
     if (!device.createStopSignal())
         fail(port, "Unable to create event", path, device.failureReason());
-    device.start(port.baud);
+    device.start(port.line, port.dtr, port.rts);
 
     port.stopping = false;
     port.rx.reset();
     port.tx.reset();
     try {
-        port.reader = std::thread(ReadLoop, std::ref(port), std::cref(OnDataWaiting));
+        port.reader = std::thread(ReadLoop, std::ref(port), std::cref(OnDataWaiting),
+                                  std::cref(OnDeviceGone));
     } catch (const std::system_error &e) {
         port.tx.stop();
         fail(port, "Unable to create read thread", path, e.code().message());
@@ -105,6 +145,10 @@ void TComm::ClosePort() {
     port.reader.join();
     port.writer.join();
     port.device.discard();
+    // A break left on would outlive us and hold the line for the next program.
+    if (port.inBreak)
+        (void)port.device.setBreak(false);
+    port.inBreak = false;
     port.device.close();
     port.open = false;
 }

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "core/exception.h"
+#include "port/linesettings.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -51,6 +53,22 @@ public:
     void setBaudRate(std::uint32_t baud);
     [[nodiscard]] std::uint32_t BaudRate() const;
 
+    // Framing, flow control and the speed as one block, BaudRate included. Only stored while
+    // closed; while open applied at once, and a block the device does not take throws
+    // ECommsError saying so, with the line and these settings left as they were. Unlike
+    // setBaudRate, whose refusals stay silent.
+    void setLineSettings(const LineSettings &settings);
+    [[nodiscard]] LineSettings lineSettings() const;
+
+    // DTR and RTS are raised unless lowered here; the choice holds for later opens too. While
+    // open it is set at once; false when the device has no such line (a pseudo-terminal).
+    bool setModemLine(ModemLine line, bool raised);
+    [[nodiscard]] bool modemLine(ModemLine line) const;
+    // Holds the line in the break state until called with false; false when closed or refused.
+    bool setBreak(bool on);
+    // None while closed or where the device does not report its input lines.
+    [[nodiscard]] std::optional<ModemInputs> modemInputs() const;
+
     void OpenPort();  // throws ECommsError
     void ClosePort(); // never throws; returns once both threads have stopped
     [[nodiscard]] bool isOpen() const;
@@ -75,6 +93,11 @@ public:
     // DeliverReceivedData it is raised again on that thread for the chunks still waiting.
     // Assign it before OpenPort: the reader reads it while the port is open.
     std::function<void()> OnDataWaiting;
+
+    // Called from the reader thread, once, when reception ends because the device went away
+    // (unplugged, rebooted); never for ClosePort. Assign it before OpenPort. The port stays
+    // open: the owner decides whether to close it.
+    std::function<void()> OnDeviceGone;
 
     // Raises OnReceiveData for every waiting chunk, in read order. Returns how many.
     std::size_t DeliverReceivedData();

@@ -1,6 +1,8 @@
 // The platform's side of a port: the device, its stop signal, and raw reads and writes.
 #pragma once
 
+#include "port/linesettings.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -26,12 +28,19 @@ public:
     [[nodiscard]] bool createStopSignal();
     // Why the last of the steps above that failed did, in words a user can act on.
     [[nodiscard]] std::string failureReason() const;
-    // Drops what the driver received or held before, then sets the line up: raw 8N1, no flow
-    // control, DTR and RTS raised, the speed when the driver takes it.
-    void start(std::uint32_t baud);
+    // Drops what the driver received or held before, then sets the line up: raw, the framing
+    // and flow control given, the speed when the driver takes it, DTR and RTS as given.
+    void start(const LineSettings &line, bool dtr, bool rts);
 
-    // The whole block of line settings again, at once; nothing in flight is dropped.
-    void setSpeed(std::uint32_t baud);
+    // The whole block of line settings again, at once; nothing in flight is dropped. False
+    // when the driver did not take it all, and then the line is as it was.
+    [[nodiscard]] bool setLine(const LineSettings &line);
+
+    // Raises or lowers an output line; false when the device has no such line to set.
+    bool setModemLine(ModemLine line, bool raised);
+    bool setBreak(bool on); // false when the device refused
+    // None where the device does not report its input lines.
+    [[nodiscard]] std::optional<ModemInputs> modemInputs() const;
 
     // Wakes a waiting read or write for good: both report Stopped from then on.
     void signalStop();

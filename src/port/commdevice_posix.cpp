@@ -87,18 +87,35 @@ std::string CommDevice::failureReason() const {
     return OpenFailureReason(m_native->error);
 }
 
-void CommDevice::start(std::uint32_t baud) {
+void CommDevice::start(const LineSettings &line, bool dtr, bool rts) {
     Native &d = *m_native;
     (void)ioctl(d.fd, TIOCEXCL);
     discard();
-    ApplyLineSettings(d.fd, baud);
-    // Pseudo-terminals have no modem lines and refuse this; that is fine.
-    const int lines = TIOCM_DTR | TIOCM_RTS;
-    (void)ioctl(d.fd, TIOCMBIS, &lines);
+    (void)ApplyLineSettings(d.fd, line);
+    // Pseudo-terminals have no modem lines and refuse these; that is fine.
+    (void)setModemLine(ModemLine::Dtr, dtr);
+    (void)setModemLine(ModemLine::Rts, rts);
 }
 
-void CommDevice::setSpeed(std::uint32_t baud) {
-    ApplyLineSettings(m_native->fd, baud);
+bool CommDevice::setLine(const LineSettings &line) {
+    return ApplyLineSettings(m_native->fd, line);
+}
+
+bool CommDevice::setModemLine(ModemLine line, bool raised) {
+    const int bit = line == ModemLine::Dtr ? TIOCM_DTR : TIOCM_RTS;
+    return ioctl(m_native->fd, raised ? TIOCMBIS : TIOCMBIC, &bit) == 0;
+}
+
+bool CommDevice::setBreak(bool on) {
+    return ioctl(m_native->fd, on ? TIOCSBRK : TIOCCBRK) == 0;
+}
+
+std::optional<ModemInputs> CommDevice::modemInputs() const {
+    int lines = 0;
+    if (ioctl(m_native->fd, TIOCMGET, &lines) != 0)
+        return std::nullopt;
+    return ModemInputs{(lines & TIOCM_CTS) != 0, (lines & TIOCM_DSR) != 0, (lines & TIOCM_CAR) != 0,
+                       (lines & TIOCM_RNG) != 0};
 }
 
 void CommDevice::signalStop() {

@@ -1,6 +1,7 @@
 // The port's device on Win32: an overlapped comm handle, and an event to stop.
 #include "port/commdevice.h"
 
+#include "port/linesettings_win32.h"
 #include "port/openreason.h"
 #include "port/widetext_win32.h"
 
@@ -21,6 +22,9 @@ struct CommDevice::Native {
     std::size_t heldFrom = 0;
     OVERLAPPED writing{};
     DWORD error = 0; // GetLastError of the last open step that failed
+    // Every SetCommState sets DTR and RTS again, so the block must carry their state.
+    bool dtr = true;
+    bool rts = true;
 };
 
 namespace {
@@ -56,38 +60,23 @@ DWORD waitMs(std::optional<CommDevice::Clock::duration> timeout) {
     return static_cast<DWORD>(std::clamp<long long>(ms, 0, INFINITE - 1));
 }
 
-void applyLineSettings(HANDLE handle, std::uint32_t baud) {
+// The whole block, or nothing: a driver that took only part of it is put back as it was.
+bool applyLineSettings(HANDLE handle, const LineSettings &line, bool dtr, bool rts) {
     // Windows refuses a speed of 0 on its own; Wine would hang the line up with it.
-    if (baud == 0)
-        return;
-    DCB dcb{};
-    dcb.DCBlength = sizeof dcb;
-    if (!GetCommState(handle, &dcb))
-        return;
-    dcb.BaudRate = baud;
-    dcb.fBinary = TRUE;
-    dcb.fParity = FALSE;
-    dcb.fOutxCtsFlow = FALSE;
-    dcb.fOutxDsrFlow = FALSE;
-    dcb.fDtrControl = DTR_CONTROL_ENABLE;
-    dcb.fDsrSensitivity = FALSE;
-    dcb.fTXContinueOnXoff = FALSE;
-    dcb.fOutX = FALSE;
-    dcb.fInX = FALSE;
-    dcb.fErrorChar = FALSE;
-    dcb.fNull = FALSE;
-    dcb.fRtsControl = RTS_CONTROL_ENABLE;
-    dcb.fAbortOnError = FALSE; // line errors must not stop reception
-    dcb.XonLim = 500;
-    dcb.XoffLim = 500;
-    dcb.ByteSize = 8;
-    dcb.Parity = NOPARITY;
-    dcb.StopBits = ONESTOPBIT;
-    dcb.XonChar = 0x11;
-    dcb.XoffChar = 0x13;
-    dcb.ErrorChar = 0;
-    // A refusal leaves the device as it was, which is what the port promises.
-    (void)SetCommState(handle, &dcb);
+    if (line.baud == 0)
+        return false;
+    DCB before{};
+    before.DCBlength = sizeof before;
+    if (!GetCommState(handle, &before))
+        return false;
+    DCB dcb = before;
+    FillDcb(dcb, line, dtr, rts);
+    DCB after{};
+    after.DCBlength = sizeof after;
+    if (SetCommState(handle, &dcb) && GetCommState(handle, &after) && DcbHolds(after, dcb))
+        return true;
+    (void)SetCommState(handle, &before);
+    return false;
 }
 
 } // namespace
@@ -135,18 +124,42 @@ std::string CommDevice::failureReason() const {
     return OpenFailureReason(static_cast<int>(m_native->error));
 }
 
-void CommDevice::start(std::uint32_t baud) {
-    HANDLE handle = m_native->handle;
+void CommDevice::start(const LineSettings &line, bool dtr, bool rts) {
+    Native &d = *m_native;
     discard();
     COMMTIMEOUTS timeouts{kReadIntervalMs, 0, 0, 0, kWriteSliceMs};
-    (void)SetCommTimeouts(handle, &timeouts);
-    applyLineSettings(handle, baud);
+    (void)SetCommTimeouts(d.handle, &timeouts);
+    d.dtr = dtr;
+    d.rts = rts;
+    (void)applyLineSettings(d.handle, line, dtr, rts);
     DWORD errors = 0;
-    (void)ClearCommError(handle, &errors, nullptr);
+    (void)ClearCommError(d.handle, &errors, nullptr);
 }
 
-void CommDevice::setSpeed(std::uint32_t baud) {
-    applyLineSettings(m_native->handle, baud);
+bool CommDevice::setLine(const LineSettings &line) {
+    Native &d = *m_native;
+    return applyLineSettings(d.handle, line, d.dtr, d.rts);
+}
+
+bool CommDevice::setModemLine(ModemLine line, bool raised) {
+    Native &d = *m_native;
+    const bool dtr = line == ModemLine::Dtr;
+    (dtr ? d.dtr : d.rts) = raised;
+    const DWORD function = dtr ? (raised ? SETDTR : CLRDTR) : (raised ? SETRTS : CLRRTS);
+    return EscapeCommFunction(d.handle, function) != 0;
+}
+
+bool CommDevice::setBreak(bool on) {
+    HANDLE handle = m_native->handle;
+    return (on ? SetCommBreak(handle) : ClearCommBreak(handle)) != 0;
+}
+
+std::optional<ModemInputs> CommDevice::modemInputs() const {
+    DWORD status = 0;
+    if (!GetCommModemStatus(m_native->handle, &status))
+        return std::nullopt;
+    return ModemInputs{(status & MS_CTS_ON) != 0, (status & MS_DSR_ON) != 0,
+                       (status & MS_RLSD_ON) != 0, (status & MS_RING_ON) != 0};
 }
 
 void CommDevice::signalStop() {

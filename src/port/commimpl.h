@@ -11,7 +11,10 @@
 
 struct CommPort {
     std::string name = "COM2";
-    std::uint32_t baud = 9600;
+    LineSettings line;
+    bool dtr = true;
+    bool rts = true;
+    bool inBreak = false; // cleared before the device is released
     bool open = false;
 
     // Open and close change these; the threads use them while the port is open.
@@ -28,8 +31,9 @@ struct CommPort {
 
 // The reader's life: chunks of 1 to 2048 bytes, each ended by the size or a gap of more than
 // 30 ms; onWaiting runs on this thread when chunks start waiting. Returns when stopped or
-// when the device is gone.
-void ReadLoop(CommPort &port, const std::function<void()> &onWaiting);
+// when the device is gone, and then runs onGone after the last chunk's notice.
+void ReadLoop(CommPort &port, const std::function<void()> &onWaiting,
+              const std::function<void()> &onGone);
 
 // The writer's life: each queued block whole, in order; returns when stopped or after a
 // failed write, which ends transmission until the next open.

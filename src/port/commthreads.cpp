@@ -25,6 +25,8 @@ public:
     Reader(CommPort &port, const std::function<void()> &onWaiting)
         : m_port(port), m_onWaiting(onWaiting) {}
 
+    [[nodiscard]] bool deviceGone() const { return m_gone; }
+
     void run() {
         CommDevice::raiseThreadPriority();
         bool receiving = true;
@@ -46,7 +48,9 @@ public:
                 while (receiving && m_length >= kChunkMax)
                     receiving = handOver(kChunkMax);
             } else if (read.status != CommDevice::Status::TimedOut) {
-                break; // stopped, or the device is gone: reception ends without a word
+                // Stopped, or the device is gone: reception ends, and only the owner hears.
+                m_gone = read.status == CommDevice::Status::Gone;
+                break;
             }
         }
         // Bytes already taken from the driver are not lost, whatever ended reception, and
@@ -114,17 +118,27 @@ private:
     bool m_noticeOwed = false;
     Clock::time_point m_noticeDue;
     Clock::time_point m_lastNotice; // the clock's epoch: the first notice is never held back
+    bool m_gone = false;
 };
 
 } // namespace
 
-void ReadLoop(CommPort &port, const std::function<void()> &onWaiting) {
+void ReadLoop(CommPort &port, const std::function<void()> &onWaiting,
+              const std::function<void()> &onGone) {
     Reader reader(port, onWaiting);
     try {
         reader.run();
     } catch (...) {
         // An exception leaving a thread would end the whole program.
         reader.settle();
+    }
+    // A stop that raced the loss is a close: the owner asked for the quiet.
+    if (reader.deviceGone() && onGone && !port.stopping.load()) {
+        try {
+            onGone();
+        } catch (...) {
+            // Nothing may leave the thread; reception has ended either way.
+        }
     }
 }
 

@@ -1,14 +1,11 @@
-// The termios side of the line: speed constants and the one block of line settings we use.
+// The termios side of the line: the one block of line settings, set through termios2.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <termios.h>
+#include "port/linesettings.h"
 
-// The termios constant for a speed in bits per second; none for a speed Linux has no
-// constant for, and none for 0, since B0 would hang the line up.
-[[nodiscard]] std::optional<speed_t> SpeedConstant(std::uint32_t baud);
-
-// Raw 8N1, receiver on, modem lines ignored, no hardware or software flow control; the
-// speed too when it is one termios knows. A refusal by the driver is deliberately silent.
-void ApplyLineSettings(int fd, std::uint32_t baud);
+// Raw input and output, receiver on, modem lines ignored, the framing and flow control asked
+// for, and the speed: a standard one by its constant, any other through BOTHER; a speed of 0
+// keeps the line's own, since B0 would hang the line up. True when the driver then holds
+// exactly what was asked; a block it refused or only half took is put back as it was (a speed
+// of 0 is false with the rest of the block applied).
+bool ApplyLineSettings(int fd, const LineSettings &line);

@@ -1,10 +1,12 @@
-// A device that vanishes while open: silence, refused writes, and recovery by Close and Open.
+// A device that vanishes while open: silence, refused writes, the owner told, and recovery by Close
+// and Open.
 #include "adapter.h"
 #include "bytes.h"
 #include "port/comm.h"
 #include "pty.h"
 #include "receiver.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
@@ -65,4 +67,28 @@ TEST(FaultTest, ThrowingNoticeEndsReceptionWithoutEndingTheProgram) {
     pty.send(sent);
     ASSERT_TRUE(receiver.waitForBytes(2 * sent.size()));
     port.ClosePort();
+}
+
+TEST(FaultTest, TheDeviceGoingAwayIsToldOnceAndACloseIsNot) {
+    Adapter adapter;
+    TComm port;
+    Receiver receiver(port);
+    std::atomic<int> gone{0};
+    port.OnDeviceGone = [&] { ++gone; };
+    port.setCommName(adapter.portName());
+    port.OpenPort();
+    port.ClosePort();
+    port.OpenPort();
+    const Bytes sent = pattern(40);
+    adapter.line().send(sent);
+    ASSERT_TRUE(receiver.waitForBytes(sent.size()));
+    EXPECT_EQ(gone, 0);
+
+    adapter.unplug();
+    for (int i = 0; i < 100 && gone == 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(gone, 1) << "within a second";
+    EXPECT_TRUE(port.isOpen()) << "the owner decides about closing";
+    port.ClosePort();
+    EXPECT_EQ(gone, 1);
 }

@@ -153,17 +153,18 @@ TEST(OpenTest, SpeedChangesApplyAtOnceWhileOpenAndAreOnlyStoredWhileClosed) {
     port.setBaudRate(38400);
     EXPECT_EQ(outputSpeed(pty), static_cast<speed_t>(B1200));
 
-    // Speeds the line cannot take are ignored without a word; the line keeps its speed.
-    for (std::uint32_t refused : {0u, 12345u}) {
-        port.setBaudRate(refused);
-        EXPECT_EQ(port.BaudRate(), refused);
-        EXPECT_EQ(outputSpeed(pty), static_cast<speed_t>(B1200));
-        EXPECT_TRUE(port.isOpen());
-    }
+    // A speed the line cannot take is ignored without a word; the line keeps its speed.
+    port.setBaudRate(0);
+    EXPECT_EQ(port.BaudRate(), 0u);
+    EXPECT_EQ(outputSpeed(pty), static_cast<speed_t>(B1200));
+    EXPECT_TRUE(port.isOpen());
+    // Any other speed goes to the driver unchanged, one without a constant too.
+    port.setBaudRate(12345);
+    EXPECT_EQ(pty.lineSpeed(), 12345u);
 
     port.ClosePort();
     port.setBaudRate(115200);
-    EXPECT_EQ(outputSpeed(pty), static_cast<speed_t>(B1200));
+    EXPECT_EQ(pty.lineSpeed(), 12345u);
     port.OpenPort();
     EXPECT_EQ(outputSpeed(pty), static_cast<speed_t>(B115200));
     port.ClosePort();

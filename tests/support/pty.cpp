@@ -1,6 +1,8 @@
 // A pseudo-terminal pair for the tests.
 #include "pty.h"
 
+#include "termios2.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -89,23 +91,5 @@ void PseudoTerminal::setLineSettings(const termios &settings) const {
 }
 
 unsigned PseudoTerminal::lineSpeed() const {
-    const termios t = lineSettings();
-    switch (cfgetospeed(&t)) {
-    case B2400:
-        return 2400;
-    case B4800:
-        return 4800;
-    case B9600:
-        return 9600;
-    case B19200:
-        return 19200;
-    case B38400:
-        return 38400;
-    case B57600:
-        return 57600;
-    case B115200:
-        return 115200;
-    default:
-        return 0;
-    }
+    return ReadLineWord(m_master).speed;
 }

@@ -22,7 +22,7 @@ public:
     // the slave's back).
     [[nodiscard]] termios lineSettings() const;
     void setLineSettings(const termios &settings) const;
-    // The output speed of those settings in bits per second; 0 for one not listed.
+    // The output speed of those settings in bits per second, any speed the line holds.
     [[nodiscard]] unsigned lineSpeed() const;
 
     // Keeps the slave open from our side too, so the master stays readable while the

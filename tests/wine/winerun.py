@@ -15,6 +15,7 @@ answer line at a time:
   send COMn HEX               -> ok            all bytes, waiting for room as the line needs
   receive COMn COUNT QUIETMS  -> ok HEX        until COUNT bytes or QUIETMS ms of silence
   settings COMn               -> ok SPEED DATABITS PARITY STOPBITS RTSCTS XONXOFF RAW
+                                 (SPEED whatever it is, one without a constant too)
   cook COMn                   -> ok            7E2 at 1200, flow control on, cooked input
   speed COMn BITS             -> ok            the line's speed, behind the program's back
   modem COMn                  -> ok DTR RTS    or error when the device has no modem lines
@@ -136,7 +137,13 @@ class Line:
         rtscts = int(bool(cflag & termios.CRTSCTS))
         xonxoff = int(bool(iflag & (termios.IXON | termios.IXOFF)))
         raw = int(not lflag & (termios.ICANON | termios.ECHO | termios.ISIG))
-        return f"{SPEEDS.get(ospeed, 0)} {bits} {parity} {stop} {rtscts} {xonxoff} {raw}"
+        return f"{self.speed()} {bits} {parity} {stop} {rtscts} {xonxoff} {raw}"
+
+    def speed(self):
+        """Any speed the line holds, one set through BOTHER too, which termios cannot say."""
+        tcgets2 = 0x802C542A  # _IOR('T', 0x2A, struct termios2) on x86-64
+        word = fcntl.ioctl(self.master, tcgets2, bytes(44))
+        return int.from_bytes(word[40:44], sys.byteorder)  # c_ospeed
 
     def cook(self):
         attrs = termios.tcgetattr(self.master)

@@ -25,7 +25,7 @@ public:
 
     // The line settings the program gave the slave, as the master sees them.
     struct LineSettings {
-        unsigned speed = 0; // bits per second; 0 for one not listed
+        unsigned speed = 0; // bits per second, any the line holds
         int dataBits = 0;
         char parity = '?'; // N, E or O
         int stopBits = 0;
