@@ -67,6 +67,13 @@ bool readPosition(const NmeaFields &f, std::size_t at, Position &p) {
     return true;
 }
 
+// No satellite is used in a solution there is not, whatever the last GSA listed.
+void setFix(NmeaState &st, bool valid) {
+    st.fixValid = valid;
+    if (!valid)
+        st.used = {};
+}
+
 void setPosition(NmeaState &st, const Position &p) {
     st.latitude = p.latitude;
     st.longitude = p.longitude;
@@ -184,7 +191,7 @@ bool ApplyRmc(NmeaState &st, SentenceFields s) {
         !optionalDate(f[9], date) || !readMode(s, 12, mode))
         return false;
     st.timeMs = time;
-    st.fixValid = valid && mode != 'N';
+    setFix(st, valid && mode != 'N');
     setPosition(st, p);
     st.speedKnots = speed;
     st.course = course;
@@ -208,7 +215,7 @@ bool ApplyGga(NmeaState &st, SentenceFields s) {
     st.timeMs = time;
     setPosition(st, p);
     st.ggaQuality = quality;
-    st.fixValid = quality > 0;
+    setFix(st, quality > 0);
     st.satellitesUsed = used;
     st.hdop = hdop;
     st.altitude = altitude;
@@ -226,7 +233,7 @@ bool ApplyGll(NmeaState &st, SentenceFields s) {
         return false;
     setPosition(st, p);
     st.timeMs = time;
-    st.fixValid = valid && mode != 'N';
+    setFix(st, valid && mode != 'N');
     st.modeIndicator = mode;
     return true;
 }
@@ -280,7 +287,9 @@ bool ApplyGsa(NmeaState &st, SentenceFields s) {
     st.pdop = pdop;
     st.hdop = hdop;
     st.vdop = vdop;
-    if (system)
+    if (fixType == 1)
+        setFix(st, false); // whichever system it speaks for
+    else if (system)
         st.used[std::size_t(*system)] = used;
     return true;
 }

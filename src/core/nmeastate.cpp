@@ -60,7 +60,8 @@ bool IsUsed(const NmeaState &s, GnssSystem system, int prn) {
 }
 
 int SatellitesUsed(const NmeaState &s) {
-    if (s.satellitesUsed)
+    // Without a fix some receivers put the satellites they track in GGA's count.
+    if (s.fixValid && s.satellitesUsed)
         return *s.satellitesUsed;
     int n = 0;
     for (const UsedSatellites &u : s.used)

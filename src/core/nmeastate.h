@@ -52,7 +52,7 @@ struct NmeaState {
     std::array<char, 2> talker{};    // of the latest position: GP, or GN for a multi-system one
     std::optional<int> timeMs;       // UTC, since midnight
     std::optional<NmeaDate> date;    // UTC
-    bool fixValid = false;           // as the latest RMC, GGA or GLL said
+    bool fixValid = false;           // as the latest RMC, GGA or GLL said, or GSA's no fix
     int ggaQuality = -1;             // GGA's fix quality; -1 before any GGA
     int gsaFixType = 0;              // GSA's 1 none, 2 2D, 3 3D; 0 before any GSA
     char modeIndicator = 0;          // RMC, GLL or VTG since NMEA 2.3: A, D, E, F, N, R ...
@@ -75,7 +75,8 @@ struct NmeaState {
 
 [[nodiscard]] bool IsUsed(const NmeaState &state, GnssSystem system, int prn);
 
-// GGA's count when it gave one, else the PRNs the GSA sentences list.
+// GGA's count when it gave one with a fix, else the PRNs the GSA sentences list (none once a
+// sentence said there is no fix).
 [[nodiscard]] int SatellitesUsed(const NmeaState &state);
 
 [[nodiscard]] int SatellitesInView(const NmeaState &state);

@@ -148,6 +148,33 @@ TEST(NmeaStream, UsedSatellitesFollowEachSystemsLatestGsa) {
     EXPECT_EQ(s.gsaFixType, 3);
 }
 
+TEST(NmeaStream, ASentenceThatSaysNoFixLeavesNoSatelliteUsed) {
+    const std::string fix =
+        FreeSentence("GNGGA,120000.00,4807.038,N,01131.000,E,1,05,0.9,545.4,M,46.9,M,,") + "\r\n" +
+        FreeSentence("GNGSA,A,3,10,24,12,,,,,,,,,,1.1,0.9,0.7,1") + "\r\n" +
+        FreeSentence("GNGSA,A,3,78,79,,,,,,,,,,,1.1,0.9,0.7,2") + "\r\n";
+    for (const char *body : {
+             "GNRMC,120001.00,V,,,,,,,010524,,,N",
+             "GNRMC,120001.00,A,4807.038,N,01131.000,E,0.0,0.0,010524,,,N", // mode: no fix
+             "GNGGA,120001.00,,,,,0,05,,,M,,M,,", // a count of satellites tracked, not used
+             "GNGLL,,,,,120001.00,V,N",
+             "GNGSA,A,1,,,,,,,,,,,,,,,",                 // no system named
+             "GPGSA,A,1,10,24,,,,,,,,,,,99.9,99.9,99.9", // the last fix's list, repeated
+         }) {
+        SCOPED_TRACE(body);
+        NmeaDecoder d;
+        d.feed(fix);
+        ASSERT_TRUE(IsUsed(d.state(), GnssSystem::Glonass, 79));
+        d.feed(FreeSentence(body) + "\r\n");
+        EXPECT_EQ(d.counters().malformed, 0u);
+        EXPECT_EQ(SatellitesUsed(d.state()), 0);
+        for (int prn : {10, 24, 12})
+            EXPECT_FALSE(IsUsed(d.state(), GnssSystem::Gps, prn)) << prn;
+        for (int prn : {78, 79})
+            EXPECT_FALSE(IsUsed(d.state(), GnssSystem::Glonass, prn)) << prn;
+    }
+}
+
 TEST(NmeaStream, TrackKeepsOnePointPerEpochWithWhatEachSentenceAdds) {
     NmeaDecoder d;
     d.feed(FreeSentence("GPGGA,120000.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") +

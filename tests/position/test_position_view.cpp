@@ -2,6 +2,7 @@
 #include "app/position/positionview.h"
 #include "app/position/satellitechart.h"
 #include "app/position/trackplot.h"
+#include "core/sentence.h"
 #include "simulatedfeed.h"
 
 #include <QAccessible>
@@ -97,6 +98,43 @@ TEST_F(PositionViewTest, RedrawsOnlyWhileShownAndOpensOnTheCurrentState) {
     view->show();
     EXPECT_EQ(view->LatitudeValue->text(), QStringLiteral("22.535390° N"));
     EXPECT_TRUE(timer->isActive());
+}
+
+int usedBars(const SatelliteChart *chart) {
+    int n = 0;
+    for (const SatelliteChart::Bar &b : chart->bars())
+        n += b.used ? 1 : 0;
+    return n;
+}
+
+TEST_F(PositionViewTest, ALostFixMarksNoSatelliteUsedOpenOrReopened) {
+    // A multi-system receiver losing its fix: its empty GSA names no system.
+    const std::string lost = FreeSentence("GNRMC,120100.00,V,,,,,,,010524,,,N") + "\r\n" +
+                             FreeSentence("GNGGA,120100.00,,,,,0,00,99.99,,M,,M,,") + "\r\n" +
+                             FreeSentence("GNGSA,A,1,,,,,,,,,,,,,99.99,99.99,99.99") + "\r\n";
+    const auto expectNoneUsed = [this] {
+        view->refresh();
+        EXPECT_TRUE(
+            view->StatusLine->text().startsWith(QStringLiteral("no fix, 0 of 14 satellites used")))
+            << view->StatusLine->text().toStdString();
+        EXPECT_EQ(usedBars(view->Satellites), 0);
+        EXPECT_FALSE(view->Satellites->accessibleDescription().contains(QStringLiteral(", used")))
+            << view->Satellites->accessibleDescription().toStdString();
+    };
+    feed.feed(SimulateRounds(2).bytes);
+    open();
+    ASSERT_EQ(usedBars(view->Satellites), 8);
+    feed.feed(lost);
+    expectNoneUsed();
+
+    view->hide();
+    feed.feed(SimulateRounds(2).bytes);
+    view->show();
+    EXPECT_EQ(usedBars(view->Satellites), 8); // the fix is back
+    view->hide();
+    feed.feed(lost);
+    view->show();
+    expectNoneUsed();
 }
 
 QString accessible(QWidget *widget, QAccessible::Text text) {
