@@ -1,6 +1,7 @@
 // The receive pane's text API, its cell font and its scrolling by rows.
 #include "app/pane/rxpane.h"
 #include "app/kit/localetext.h"
+#include "app/pane/bandedstyle.h"
 
 #include <QAccessible>
 #include <QFontDatabase>
@@ -38,6 +39,15 @@ RxPane::RxPane(QWidget *parent) : QAbstractScrollArea(parent) {
     QPalette colours = palette();
     colours.setColor(QPalette::Base, QColor(192, 220, 192)); // clMoneyGreen
     setPalette(colours);
+    // paintEvent fills the background itself, in bands: Qt hands a fill taller than about a
+    // hundred lines to its thread pool, which wakes threads for every repaint of a stream.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // It fills all of itself, so its repaints need none of the pane's frame nor the window's.
+    verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+    auto *banded = new BandedStyle;
+    banded->setParent(this); // outlives the scroll bar, which is older
+    verticalScrollBar()->setStyle(banded);
     m_layout.setEncoding(localeEncoding());
     // The user's own scrolling decides whether the view keeps following the newest text.
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
@@ -82,8 +92,19 @@ void RxPane::setText(std::string_view text) {
     m_layout.assign(text);
     notifyTextChange(0, old, length());
     updateScrollBar();
-    setCaret(0, false);
+    placeCaret(0, false, false);
+    m_followCaret = false;
+    ensureCaretVisible();
+    if (hasFocus())
+        restartBlink();
     setFollowing(true); // new text, such as the pane emptied at its bound, is followed again
+    // A flood empties the pane at its bound many times a second: then it is drawn with the
+    // stream's next refresh; otherwise at once, holding no refresh back.
+    if (m_refresh.isActive() ||
+        (m_sinceRefresh.isValid() && m_sinceRefresh.elapsed() < kViewRefreshMs))
+        requestViewRefresh(false);
+    else
+        updateView();
 }
 
 void RxPane::appendText(std::string_view text) {
@@ -145,7 +166,7 @@ void RxPane::refreshView() {
     if (m_followCaret)
         showCaret();
     else
-        viewport()->update();
+        updateView();
 }
 
 std::size_t RxPane::caretPosition() const {
@@ -193,7 +214,7 @@ void RxPane::changeEvent(QEvent *event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         updateCellFont();
-        viewport()->update();
+        updateView();
     }
 }
 
@@ -203,7 +224,28 @@ void RxPane::resizeEvent(QResizeEvent *event) {
 }
 
 void RxPane::scrollContentsBy(int, int) {
-    viewport()->update();
+    if (!m_settingRange) // the range's own changes are drawn by whoever changed it
+        updateView();
+}
+
+void RxPane::updateView() {
+    updateView(viewport()->rect());
+}
+
+void RxPane::updateView(const QRect &area) {
+    // Controls lying over the pane, such as the window's Save and ClearRx, are left out: text
+    // drawn under them is hidden anyway, and they would be painted again with every frame.
+    QRegion region(area);
+    const QWidget *parent = parentWidget();
+    if (parent) {
+        const QObjectList &siblings = parent->children();
+        for (auto it = siblings.begin() + siblings.indexOf(this) + 1; it != siblings.end(); ++it) {
+            const auto *sibling = qobject_cast<const QWidget *>(*it);
+            if (sibling && sibling->isVisible() && !sibling->isWindow())
+                region -= QRect(viewport()->mapFrom(parent, sibling->pos()), sibling->size());
+        }
+    }
+    viewport()->update(region);
 }
 
 void RxPane::updateCellFont() {
@@ -246,16 +288,18 @@ void RxPane::rewrapToWidth() {
     m_layout.setColumns(cells);
     updateScrollBar();
     bar->setValue(atBottom ? bar->maximum() : static_cast<int>(m_layout.rowAt(topText)));
-    viewport()->update();
+    updateView();
 }
 
 void RxPane::updateScrollBar() {
     const auto rows = static_cast<long long>(rowCount());
     const int shown = visibleRows();
     QScrollBar *bar = verticalScrollBar();
+    m_settingRange = true;
     bar->setPageStep(shown);
     bar->setSingleStep(1);
     bar->setRange(0, static_cast<int>(std::clamp<long long>(rows - shown, 0, INT_MAX)));
+    m_settingRange = false;
 }
 
 void RxPane::ensureCaretVisible() {
@@ -295,7 +339,7 @@ void RxPane::showCaret() {
     setFollowing(atLastRow());
     if (hasFocus())
         restartBlink(); // a moving caret stays visible
-    viewport()->update();
+    updateView();
 }
 
 RxPane::Cell RxPane::caretCell() const {

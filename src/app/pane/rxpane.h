@@ -122,6 +122,8 @@ private:
     void updateCellFont();
     void rewrapToWidth();
     void updateScrollBar();
+    void updateView(); // what the viewport shows changed
+    void updateView(const QRect &area);
     void ensureCaretVisible();
     void restartBlink();
     void setCaret(std::size_t pos, bool extend, bool atRowEnd = false);
@@ -175,6 +177,7 @@ private:
     QElapsedTimer m_sinceRefresh;
     bool m_followCaret = false;
     bool m_following = true; // the view shows the last row, so received text is followed
+    bool m_settingRange = false;
 
     QFont m_cellFont;
     bool m_uniformCells = true;

@@ -1,5 +1,6 @@
 // Painting the receive pane: only the rows in view, the selection and the blinking caret.
 #include "app/kit/localetext.h"
+#include "app/pane/bandedstyle.h"
 #include "app/pane/rxpane.h"
 
 #include <QApplication>
@@ -39,15 +40,21 @@ void RxPane::paintEvent(QPaintEvent *event) {
     QPainter painter(viewport());
     painter.setFont(m_cellFont);
     const QRect area = event->rect();
+    const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
+    // In bands one row high, or a style band high below the last row (see BandedStyle).
+    const auto fillBand = [&](int top, int height) {
+        painter.fillRect(QRect(area.left(), top, area.width(), height), background);
+    };
     const std::size_t first = firstVisibleRow();
     const std::size_t rows = rowCount();
-    for (std::size_t row = first + static_cast<std::size_t>(std::max(area.top(), 0) / m_rowHeight);
-         row < rows; ++row) {
-        const int y = static_cast<int>(row - first) * m_rowHeight;
-        if (y > area.bottom())
-            break;
+    int y = std::max(area.top(), 0) / m_rowHeight * m_rowHeight;
+    for (std::size_t row = first + static_cast<std::size_t>(y / m_rowHeight);
+         row < rows && y <= area.bottom(); ++row, y += m_rowHeight) {
+        fillBand(y, m_rowHeight);
         paintRow(painter, row, y);
     }
+    for (y = std::max(y, area.top()); y <= area.bottom(); y += BandedStyle::kBandHeight)
+        fillBand(y, std::min(BandedStyle::kBandHeight, area.bottom() + 1 - y));
     if (hasFocus() && m_caretShown)
         painter.fillRect(caretRect(), palette().color(QPalette::Text));
 }
@@ -64,13 +71,13 @@ void RxPane::restartBlink() {
 void RxPane::focusInEvent(QFocusEvent *event) {
     QAbstractScrollArea::focusInEvent(event);
     restartBlink();
-    viewport()->update();
+    updateView();
 }
 
 void RxPane::focusOutEvent(QFocusEvent *event) {
     QAbstractScrollArea::focusOutEvent(event);
     restartBlink();
-    viewport()->update();
+    updateView();
 }
 
 void RxPane::timerEvent(QTimerEvent *event) {
@@ -83,7 +90,7 @@ void RxPane::timerEvent(QTimerEvent *event) {
         return;
     }
     m_caretShown = !m_caretShown;
-    viewport()->update(caretRect());
+    updateView(caretRect());
 }
 
 void RxPane::paintRow(QPainter &painter, std::size_t row, int y) const {
