@@ -8,11 +8,19 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/console/unit2.h"
 #include "app/kit/appclock.h"
+#include "app/kit/errorbox.h"
+#include "app/kit/regg.h"
+#include "app/kit/settingsstore.h"
+#include "app/mainwindow/tcombobox.h"
 #include "app/pane/rxpane.h"
+#include "core/exception.h"
+#include "hexbytes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -135,6 +143,61 @@ TEST_F(LocaleTest, TextModeSendsTheTransmitPaneInTheLocaleEncoding) {
     click(form->BT_TX);
     EXPECT_EQ(pty.receive(locale->sent.size() + 1), locale->sent);
     EXPECT_EQ(form->BT_TX->text(), QStringLiteral("Tx(%1)").arg(locale->sent.size()));
+}
+
+// "é" as the user reads it: what the locale cannot hold shows as its "?".
+QString shownE(const LocaleCase &locale) {
+    return locale.typedE == "?" ? QStringLiteral("?") : QString::fromUtf8("é");
+}
+
+TEST_F(LocaleTest, TheConsoleSendsItsFieldsAndItsMemoInTheLocaleEncoding) {
+    PseudoTerminal pty;
+    openOn(pty);
+    TForm2 &console = form->console();
+    // A sentence's checksum is the XOR of its bytes, so it tells how the field was encoded.
+    std::uint8_t checksum = 0;
+    for (const char byte : locale->typedE)
+        checksum ^= static_cast<std::uint8_t>(byte);
+    console.Edit6->setText(QString::fromUtf8("é"));
+    click(console.BitBtn7);
+    const QString hex = QStringLiteral("%1").arg(checksum, 2, 16, QLatin1Char('0')).toUpper();
+    EXPECT_TRUE(console.Memo2->toPlainText().endsWith("$" + shownE(*locale) + "*" + hex + "\n"))
+        << console.Memo2->toPlainText().toStdString();
+
+    console.Memo1->setPlainText(QString::fromUtf8("é"));
+    click(console.BT_TX);
+    const std::size_t frameSize = 9 + locale->typedE.size() + 4;
+    const std::string frame = pty.receive(frameSize);
+    ASSERT_EQ(frame.size(), frameSize);
+    EXPECT_EQ(frame.substr(0, 9),
+              hexBytes("40 40 00") + static_cast<char>(frameSize) + hexBytes("D1 00 00 00 00"));
+    EXPECT_EQ(frame.substr(9, locale->typedE.size()), locale->typedE);
+}
+
+TEST_F(LocaleTest, ThePortListTheSettingsAndTheErrorBoxReadTheLocaleEncoding) {
+    const std::string port = "/nonexistent/tty" + locale->typedE;
+    SystemPortList = [&port] { return std::vector<std::string>{port}; };
+    form->CheckBox1->setChecked(true);
+    form->FillPortList();
+    ASSERT_EQ(form->SelCOM->count(), 1);
+    EXPECT_EQ(form->SelCOM->itemText(0), "/nonexistent/tty" + shownE(*locale));
+    form->SelCOM->setCurrentIndex(0);
+    errors.clear();
+    testing::internal::CaptureStderr();
+    click(form->BitBtn1); // the name reaches the port as the bytes the system gave
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot open " + port + ":"),
+              std::string::npos);
+    EXPECT_TRUE(
+        form->BitBtn1->toolTip().startsWith("Cannot open /nonexistent/tty" + shownE(*locale) + ":"))
+        << form->BitBtn1->toolTip().toStdString();
+
+    WriteSetting("Name", locale->typedE);
+    EXPECT_EQ(SettingsStore().value("Name").toString(), shownE(*locale));
+    EXPECT_EQ(ReadSetting("Name"), locale->typedE);
+
+    errors.clear();
+    ShowException(Exception("caf" + locale->typedE));
+    EXPECT_EQ(errors, QStringList{"caf" + shownE(*locale) + "."});
 }
 
 } // namespace

@@ -75,10 +75,6 @@ void TForm2::buildEepTab() {
     Edit4 = Make<QLineEdit>(TabSheet2, "Edit4", {64, 112, 193, 26}).accessibleName("EEP value 2");
 }
 
-std::string TForm2::textBytes(const QString &text) {
-    return text.toLocal8Bit().toStdString();
-}
-
 void TForm2::onClick(QPushButton *button, void (TForm2::*handler)()) {
     connect(button, &QPushButton::clicked, this, [this, handler] { runGuarded(handler); });
 }

@@ -98,8 +98,6 @@ private:
     void buildEepTab();
     void buildGpsTab();
 
-    // A user's text as the program's bytes: the locale's 8-bit encoding.
-    [[nodiscard]] static std::string textBytes(const QString &text);
     void onClick(QPushButton *button, void (TForm2::*handler)());
     // Every handler runs inside the error box guard, so no exception reaches the event loop.
     void runGuarded(void (TForm2::*handler)());

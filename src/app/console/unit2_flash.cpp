@@ -1,6 +1,7 @@
 // The flash memory commands, the device frame sender and the line speed restore.
 #include "app/console/unit2.h"
 
+#include "app/kit/localetext.h"
 #include "app/kit/memotext.h"
 #include "app/kit/refusedsend.h"
 #include "core/exception.h"
@@ -55,8 +56,8 @@ void TForm2::Timer1Timer() {
 void TForm2::BitBtn1Click() {
     std::uint32_t address = 0;
     std::uint32_t count = 0;
-    if (!HexTextToCardinal(textBytes(Edit2->text()), address) ||
-        !HexTextToCardinal(textBytes(Edit1->text()), count))
+    if (!HexTextToCardinal(toLocaleBytes(Edit2->text()), address) ||
+        !HexTextToCardinal(toLocaleBytes(Edit1->text()), count))
         return;
     // The count field holds 16 bits; higher digits are dropped without a word.
     SendDeviceFrame(FlashReadPayload(address, static_cast<std::uint16_t>(count)));
@@ -64,7 +65,7 @@ void TForm2::BitBtn1Click() {
 
 void TForm2::BT_TXClick() {
     std::uint32_t address = 0;
-    if (!HexTextToCardinal(textBytes(Edit2->text()), address))
+    if (!HexTextToCardinal(toLocaleBytes(Edit2->text()), address))
         return;
     SendDeviceFrame(FlashWritePayload(address, MemoBytes(*Memo1)));
 }
@@ -72,7 +73,7 @@ void TForm2::BT_TXClick() {
 void TForm2::BitBtn2Click() {
     std::uint32_t address = 0;
     std::string bytes;
-    if (!HexTextToCardinal(textBytes(Edit2->text()), address) ||
+    if (!HexTextToCardinal(toLocaleBytes(Edit2->text()), address) ||
         !HexTextToBytes(MemoBytes(*Memo1), bytes))
         return;
     SendDeviceFrame(FlashWritePayload(address, bytes));
@@ -84,10 +85,10 @@ void TForm2::BitBtn4Click() {
 }
 
 void TForm2::BitBtn5Click() {
-    SendDeviceFrame(FlashReadPayload(sectorAddressOf(textBytes(Edit5->text())), kSectorBytes));
+    SendDeviceFrame(FlashReadPayload(sectorAddressOf(toLocaleBytes(Edit5->text())), kSectorBytes));
 }
 
 void TForm2::BitBtn6Click() {
-    SendDeviceFrame(FlashWritePayload(sectorAddressOf(textBytes(Edit5->text())),
+    SendDeviceFrame(FlashWritePayload(sectorAddressOf(toLocaleBytes(Edit5->text())),
                                       std::string(kSectorBytes, '\0')));
 }

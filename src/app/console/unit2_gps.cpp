@@ -2,6 +2,7 @@
 #include "app/console/unit2.h"
 
 #include "app/kit/controlkit.h"
+#include "app/kit/localetext.h"
 #include "core/sentence.h"
 
 #include <QLabel>
@@ -17,7 +18,7 @@ namespace {
 void addLine(QPlainTextEdit *memo, const std::string &line) {
     QTextCursor cursor(memo->document());
     cursor.movePosition(QTextCursor::End);
-    QString text = QString::fromLocal8Bit(line) + QLatin1Char('\n');
+    QString text = fromLocaleBytes(line) + QLatin1Char('\n');
     if (!cursor.atBlockStart())
         text.prepend(QLatin1Char('\n'));
     cursor.insertText(text);
@@ -80,16 +81,16 @@ void TForm2::buildGpsTab() {
 }
 
 void TForm2::BitBtn7Click() {
-    addLine(Memo2, FreeSentence(textBytes(Edit6->text())));
+    addLine(Memo2, FreeSentence(toLocaleBytes(Edit6->text())));
 }
 
 void TForm2::BitBtn8Click() {
     PositionFields fields;
-    fields.imei = textBytes(Edit11->text());
-    fields.latitude = textBytes(Edit7->text());
-    fields.longitude = textBytes(Edit12->text());
-    fields.altitude = textBytes(Edit8->text());
-    fields.heading = textBytes(Edit9->text());
-    fields.speed = textBytes(Edit10->text());
+    fields.imei = toLocaleBytes(Edit11->text());
+    fields.latitude = toLocaleBytes(Edit7->text());
+    fields.longitude = toLocaleBytes(Edit12->text());
+    fields.altitude = toLocaleBytes(Edit8->text());
+    fields.heading = toLocaleBytes(Edit9->text());
+    fields.speed = toLocaleBytes(Edit10->text());
     addLine(Memo2, PositionReport(fields));
 }

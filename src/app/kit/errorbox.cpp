@@ -1,5 +1,6 @@
 // The application's error box and the failure capture of handlers run by program code.
 #include "app/kit/errorbox.h"
+#include "app/kit/localetext.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -32,7 +33,7 @@ void ShowErrorMessage(const QString &message) {
 }
 
 void ShowException(const std::exception &e) {
-    ShowErrorMessage(QString::fromLocal8Bit(e.what()));
+    ShowErrorMessage(fromLocaleBytes(e.what()));
 }
 
 FailureCapture::FailureCapture() : m_outer(innermost) {

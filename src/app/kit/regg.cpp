@@ -1,5 +1,6 @@
 // The settings store over QSettings: one text value per name, each call its own store object.
 #include "app/kit/regg.h"
+#include "app/kit/localetext.h"
 #include "app/kit/settingsstore.h"
 
 #include <QFile>
@@ -46,7 +47,7 @@ std::string ReadSetting(std::string_view name) {
     // An INI list such as 1,2 or an @Variant(...) is not a text value.
     if (value.typeId() != QMetaType::QString)
         throw ERegistryException("Invalid data type for '" + std::string(name) + "'");
-    std::string text = value.toString().toLocal8Bit().toStdString();
+    std::string text = toLocaleBytes(value.toString());
     if (const auto nul = text.find('\0'); nul != std::string::npos)
         text.resize(nul); // a text value ends at its first NUL
     return text;
@@ -55,8 +56,7 @@ std::string ReadSetting(std::string_view name) {
 void WriteSetting(std::string_view name, std::string_view value) {
     setAsideIfUnparsable();
     QSettings store = SettingsStore();
-    store.setValue(key(name),
-                   QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size())));
+    store.setValue(key(name), fromLocaleBytes(value));
     store.sync();
     if (store.status() != QSettings::NoError)
         throw ERegistryException("Failed to set data for '" + std::string(name) + "'");

@@ -1,5 +1,6 @@
 // The main window's port: the port list, the line speed and the Open/Close button.
 #include "app/kit/errorbox.h"
+#include "app/kit/localetext.h"
 #include "app/kit/portwatch.h"
 #include "app/kit/regg.h"
 #include "app/mainwindow/kestrum.h"
@@ -18,7 +19,7 @@ void TForm1::FillPortList() {
     SelCOM->clear();
     if (CheckBox1->isChecked()) {
         for (const std::string &name : SystemPortList())
-            SelCOM->addItem(QString::fromLocal8Bit(name));
+            SelCOM->addItem(fromLocaleBytes(name));
         if (!m_portWatch) {
             m_portWatch = new PortWatch(this);
             connect(m_portWatch, &PortWatch::changed, this,
@@ -38,7 +39,7 @@ void TForm1::AppendNewPorts() {
     // Only appended, never removed or moved: the stored "COM" is a position in this list.
     const int selected = SelCOM->currentIndex();
     for (const std::string &name : SystemPortList()) {
-        const QString entry = QString::fromLocal8Bit(name);
+        const QString entry = fromLocaleBytes(name);
         if (SelCOM->findText(entry) < 0)
             SelCOM->addItem(entry);
     }
@@ -47,11 +48,11 @@ void TForm1::AppendNewPorts() {
 }
 
 void TForm1::ApplyLineSpeed() {
-    Comm1.setBaudRate(SpeedForEntryText(SelBPS->currentText().toLocal8Bit().toStdString()));
+    Comm1.setBaudRate(SpeedForEntryText(toLocaleBytes(SelBPS->currentText())));
 }
 
 void TForm1::OpenSelectedPort() {
-    Comm1.setCommName(SelCOM->currentText().toLocal8Bit().toStdString());
+    Comm1.setCommName(toLocaleBytes(SelCOM->currentText()));
     ApplyLineSpeed();
     try {
         Comm1.OpenPort();
@@ -71,7 +72,7 @@ void TForm1::TellWhyNotOpened(const ECommsError &failure) {
                             (failure.device().empty() ? std::string("a port") : failure.device()) +
                             ": " + failure.reason();
     std::cerr << "kestrum: " << why << std::endl;
-    QString tip = QString::fromLocal8Bit(why);
+    QString tip = fromLocaleBytes(why);
     tip[0] = tip[0].toUpper();
     BitBtn1->setToolTip(tip);
 }
