@@ -1,5 +1,6 @@
 // The command line: our two options, Qt's own options let through, anything else refused.
 #include "app/commandline.h"
+#include "app/version.h"
 
 #include <QtGlobal>
 
@@ -77,7 +78,7 @@ void printHelp(std::ostream &out) {
 }
 
 void printVersion(std::ostream &out) {
-    out << "Kestrum " KESTRUM_VERSION "\n"
+    out << "Kestrum " << kKestrumVersion << "\n"
         << "Qt " << qVersion() << "\n";
 }
 

@@ -5,6 +5,7 @@
 #include "app/kit/regg.h"
 #include "app/mainwindow/tcombobox.h"
 #include "app/position/positionview.h"
+#include "app/version.h"
 #include "core/icaldata.h"
 
 #include <QApplication>
@@ -101,7 +102,7 @@ void TForm1::FormCreate() {
     // The restore countdown, the log's name, the byte total and auto-send start at none in
     // their owners.
     setCheckedByProgram(CheckBox1, storedAsChecked("AutoCOM"));
-    AppCaption = "Kestrum V1.7";
+    AppCaption = std::string("Kestrum V") + kCaptionVersion;
     setWindowTitle(QString::fromStdString(AppCaption));
     FillPortList();
     selectStoredEntry(SelCOM, "COM");
