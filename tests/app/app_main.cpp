@@ -1,9 +1,18 @@
 // Test entry: an offscreen application whose settings live in a folder of this process only.
+#include "app/kit/notices.h"
+
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace {
+// A notice the previous test posted would hold back the same notice of this one as a repeat.
+class FreshNotices : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo &) override { Notices::hub().clear(); }
+};
+} // namespace
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -16,5 +25,6 @@ int main(int argc, char **argv) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        home.path() + QStringLiteral("/settings"));
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshNotices);
     return RUN_ALL_TESTS();
 }

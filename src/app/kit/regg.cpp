@@ -1,11 +1,10 @@
 // The settings store over QSettings: one text value per name, each call its own store object.
 #include "app/kit/regg.h"
 #include "app/kit/localetext.h"
+#include "app/kit/notices.h"
 #include "app/kit/settingsstore.h"
 
 #include <QFile>
-
-#include <cstdio>
 
 namespace {
 QString key(std::string_view name) {
@@ -24,13 +23,14 @@ void setAsideIfUnparsable() {
     const QString aside = file + QStringLiteral(".unreadable");
     QFile::remove(aside);
     if (QFile::rename(file, aside))
-        std::fprintf(stderr,
-                     "kestrum: cannot parse the settings in %s; kept as %s, using the "
-                     "defaults\n",
-                     qPrintable(file), qPrintable(aside));
+        Notices::hub().post(QStringLiteral("Settings"),
+                            QStringLiteral("cannot parse the settings in %1; kept as %2, using "
+                                           "the defaults")
+                                .arg(file, aside));
     else
-        std::fprintf(stderr, "kestrum: cannot parse the settings in %s; using the defaults\n",
-                     qPrintable(file));
+        Notices::hub().post(
+            QStringLiteral("Settings"),
+            QStringLiteral("cannot parse the settings in %1; using the defaults").arg(file));
 }
 } // namespace
 

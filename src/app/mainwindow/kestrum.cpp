@@ -4,6 +4,7 @@
 #include "app/kit/errorbox.h"
 #include "app/kit/regg.h"
 #include "app/mainwindow/tcombobox.h"
+#include "app/messages/messageswindow.h"
 #include "app/position/positionview.h"
 #include "app/version.h"
 #include "core/icaldata.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CountLabel;
+class MessagesWindow;
 class PortWatch;
 class PositionView;
 class QCheckBox;
@@ -78,6 +79,8 @@ public:
     void BitBtn2Click();
     // F3: the position view, made at its first showing from what has been received so far.
     void ShowPositionView();
+    // F4: the notices of this run (kestrum_commands.cpp).
+    void ShowMessages();
 
     // The port (kestrum_port.cpp).
     void BitBtn1Click();
@@ -155,6 +158,7 @@ private:
     std::unique_ptr<PositionView> m_positionView; // reads m_receive's positions, so after it
     // Made after start-up and given Comm1 and ApplyLineSpeed; it goes before either does.
     std::unique_ptr<TForm2> m_console;
+    std::unique_ptr<MessagesWindow> m_messages;
 };
 
 // The main window, set at the start of its construction; a handle only: nothing is wired

@@ -1,6 +1,7 @@
 // The main window's commands beyond its controls: a key each, and the free surface's menu.
 #include "app/kit/errorbox.h"
 #include "app/mainwindow/kestrum.h"
+#include "app/messages/messageswindow.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -9,6 +10,15 @@
 void TForm1::CreateCommands() {
     addCommand(QStringLiteral("Device console...\tF2"), &TForm1::BitBtn2Click);
     addCommand(QStringLiteral("Position view...\tF3"), &TForm1::ShowPositionView);
+    addCommand(QStringLiteral("Messages...\tF4"), &TForm1::ShowMessages);
+}
+
+void TForm1::ShowMessages() {
+    if (!m_messages)
+        m_messages = std::make_unique<MessagesWindow>();
+    m_messages->show();
+    m_messages->raise();
+    m_messages->activateWindow();
 }
 
 void TForm1::addCommand(const QString &entry, void (TForm1::*handler)()) {

@@ -1,6 +1,7 @@
 // The main window's port: the port list, the line speed and the Open/Close button.
 #include "app/kit/errorbox.h"
 #include "app/kit/localetext.h"
+#include "app/kit/notices.h"
 #include "app/kit/portwatch.h"
 #include "app/kit/regg.h"
 #include "app/mainwindow/kestrum.h"
@@ -10,8 +11,6 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-
-#include <iostream>
 
 std::function<std::vector<std::string>()> SystemPortList = [] { return SystemSerialPorts(); };
 
@@ -60,7 +59,7 @@ void TForm1::OpenSelectedPort() {
         TellWhyNotOpened(e);
         throw; // the box still shows the port's own message
     }
-    BitBtn1->setToolTip(QString());
+    ClearNotice(BitBtn1);
     BitBtn1->setText(QStringLiteral("Close"));
     BT_TX->setEnabled(true);
 }
@@ -71,10 +70,7 @@ void TForm1::TellWhyNotOpened(const ECommsError &failure) {
     const std::string why = "cannot open " +
                             (failure.device().empty() ? std::string("a port") : failure.device()) +
                             ": " + failure.reason();
-    std::cerr << "kestrum: " << why << std::endl;
-    QString tip = fromLocaleBytes(why);
-    tip[0] = tip[0].toUpper();
-    BitBtn1->setToolTip(tip);
+    Notices::hub().post(QStringLiteral("Open"), fromLocaleBytes(why), BitBtn1);
 }
 
 void TForm1::BitBtn1Click() {
