@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     Require(c.unknown + c.malformed <= c.sentences, "unknown and malformed are sentences");
     Require(within(s.latitude, 90) && within(s.longitude, 180), "positions stay on the globe");
     Require(!s.timeMs || (*s.timeMs >= 0 && *s.timeMs < 86401000), "times stay within a day");
+    Require(!s.date || IsCalendarDate(*s.date), "a date is a day of the calendar");
     Require(s.groupCount <= kMaxSatelliteGroups, "satellite groups stay bounded");
     for (std::size_t g = 0; g < s.groupCount; ++g)
         Require(s.groups[g].count <= kMaxGsvSatellites, "a group holds one sequence at most");
@@ -64,5 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
          at = gpx.find("<trkpt ", at + 1))
         ++points;
     Require(points == whole.track().points().size(), "every fix is one trkpt");
+    Require(gpx.find("T24:") == std::string::npos && gpx.find(":60") == std::string::npos,
+            "a GPX time is a valid xsd:dateTime, leap seconds included");
     return 0;
 }

@@ -1,6 +1,7 @@
 // The GPX 1.1 text of a track, with the child elements in the order the schema fixes.
 #include "core/gpx.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -14,7 +15,10 @@ std::string decimal(double v) {
     return {text, r.ptr};
 }
 
-std::string isoTime(const NmeaDate &d, int ms) {
+// xsd:dateTime has no second 60 and gpsbabel reads 23:59:60 as the day's first second, so a
+// leap second is written as its day's last millisecond: on the right day and in order.
+std::string isoTime(const NmeaDate &d, int msOfDay) {
+    const int ms = std::min(msOfDay, 86399999);
     const int s = ms / 1000;
     char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day,

@@ -22,6 +22,20 @@ bool isProprietary(std::string_view a) {
     return a.size() >= 4 && a.size() <= 9 && a[0] == 'P' && isAlphanumeric(a);
 }
 
+ApplyResult applyKnown(std::string_view type, NmeaState &st, GsvSequence &gsv, SentenceFields s) {
+    if (type == "RMC")
+        return ApplyRmc(st, s);
+    if (type == "GGA")
+        return ApplyGga(st, s);
+    if (type == "GLL")
+        return ApplyGll(st, s);
+    if (type == "VTG")
+        return ApplyVtg(st, s);
+    if (type == "GSA")
+        return ApplyGsa(st, s);
+    return ApplyGsv(st, gsv, s);
+}
+
 } // namespace
 
 void NmeaDecoder::feed(std::string_view bytes) {
@@ -95,39 +109,17 @@ void NmeaDecoder::decode(std::string_view body) {
     }
     ++m_counters.sentences;
     const std::string_view type = address.substr(2);
-    const SentenceFields s{fields, n};
-    bool known = true;
-    bool ok = n <= fields.size();
-    bool position = false;
-    if (proprietary) {
-        known = false;
-    } else if (type == "RMC") {
-        ok = ok && ApplyRmc(m_state, s);
-        position = true;
-    } else if (type == "GGA") {
-        ok = ok && ApplyGga(m_state, s);
-        position = true;
-    } else if (type == "GLL") {
-        ok = ok && ApplyGll(m_state, s);
-        position = true;
-    } else if (type == "VTG") {
-        ok = ok && ApplyVtg(m_state, s);
-    } else if (type == "GSA") {
-        ok = ok && ApplyGsa(m_state, s);
-    } else if (type == "GSV") {
-        ok = ok && ApplyGsv(m_state, m_gsv, s);
-    } else {
-        known = false;
-    }
-    if (!known) {
+    const bool position = type == "RMC" || type == "GGA" || type == "GLL";
+    if (proprietary || !(position || type == "VTG" || type == "GSA" || type == "GSV")) {
         ++m_counters.unknown;
         return;
     }
-    if (!ok) {
+    const ApplyResult result = n <= fields.size()
+                                   ? applyKnown(type, m_state, m_gsv, SentenceFields{fields, n})
+                                   : ApplyResult::Malformed;
+    if (result != ApplyResult::Applied)
         ++m_counters.malformed;
-        return;
-    }
-    if (!position)
+    if (result == ApplyResult::Malformed || !position)
         return;
     m_state.talker = {address[0], address[1]};
     m_track.note(m_state);

@@ -119,7 +119,7 @@ bool ParseNmeaTime(std::string_view text, int &msOfDay) {
     const int h = twoDigits(text, 0);
     const int m = twoDigits(text, 2);
     const int s = twoDigits(text, 4);
-    if (h > 23 || m > 59 || s > 60)
+    if (h > 23 || m > 59 || s > (h == 23 && m == 59 ? 60 : 59))
         return false;
     // Truncated to whole milliseconds; the nudge keeps ".345" from reading as 344.999.
     const int ms = int(std::floor(fraction * 1000.0 + 1e-6));
@@ -130,11 +130,15 @@ bool ParseNmeaTime(std::string_view text, int &msOfDay) {
 bool ParseNmeaDate(std::string_view text, NmeaDate &date) {
     if (text.size() != 6 || !allDigits(text))
         return false;
-    const int d = twoDigits(text, 0);
-    const int m = twoDigits(text, 2);
     const int y = twoDigits(text, 4);
-    if (d < 1 || d > 31 || m < 1 || m > 12)
-        return false;
-    date = {y >= 80 ? 1900 + y : 2000 + y, m, d};
+    date = {y >= 80 ? 1900 + y : 2000 + y, twoDigits(text, 2), twoDigits(text, 0)};
     return true;
+}
+
+bool IsCalendarDate(const NmeaDate &d) {
+    if (d.month < 1 || d.month > 12 || d.day < 1)
+        return false;
+    const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return d.day <= kDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
 }

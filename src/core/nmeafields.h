@@ -28,7 +28,8 @@ using NmeaFields = std::array<std::string_view, kMaxNmeaFields>;
 [[nodiscard]] bool ParseLongitude(std::string_view text, std::string_view hemisphere,
                                   double &degrees);
 
-// "hhmmss" with an optional fraction, to milliseconds since midnight (a leap second allowed).
+// "hhmmss" with an optional fraction, to milliseconds since midnight; a leap second, 23:59:60,
+// comes after the day's last 86,400,000 ms.
 [[nodiscard]] bool ParseNmeaTime(std::string_view text, int &msOfDay);
 
 struct NmeaDate {
@@ -38,5 +39,9 @@ struct NmeaDate {
     bool operator==(const NmeaDate &) const = default;
 };
 
-// "ddmmyy"; years 80-99 are 1980-1999, the rest 2000-2079.
+// "ddmmyy"; years 80-99 are 1980-1999, the rest 2000-2079. Any six digits read: whether they
+// name a day is IsCalendarDate's to say.
 [[nodiscard]] bool ParseNmeaDate(std::string_view text, NmeaDate &date);
+
+// A day of the Gregorian calendar: no 31 April, 29 February in leap years only.
+[[nodiscard]] bool IsCalendarDate(const NmeaDate &date);

@@ -50,6 +50,24 @@ bool optionalDate(std::string_view text, std::optional<NmeaDate> &out) {
     return true;
 }
 
+// Values that read but that no receiver can report, each taken as missing.
+class Plausible {
+public:
+    template <typename T, typename Check> void check(std::optional<T> &value, Check plausible) {
+        if (value && !plausible(*value)) {
+            value.reset();
+            m_dropped = true;
+        }
+    }
+
+    [[nodiscard]] ApplyResult result() const {
+        return m_dropped ? ApplyResult::ValueDropped : ApplyResult::Applied;
+    }
+
+private:
+    bool m_dropped = false;
+};
+
 struct Position {
     std::optional<double> latitude;
     std::optional<double> longitude;
@@ -177,7 +195,7 @@ void commitGroup(NmeaState &st, const GsvSequence &seq) {
 
 } // namespace
 
-bool ApplyRmc(NmeaState &st, SentenceFields s) {
+ApplyResult ApplyRmc(NmeaState &st, SentenceFields s) {
     const NmeaFields &f = s.f;
     std::optional<int> time;
     bool valid = false;
@@ -189,7 +207,10 @@ bool ApplyRmc(NmeaState &st, SentenceFields s) {
     if (s.n < 10 || !optionalTime(f[1], time) || !readStatus(f[2], valid) ||
         !readPosition(f, 3, p) || !optionalDecimal(f[7], speed) || !optionalDecimal(f[8], course) ||
         !optionalDate(f[9], date) || !readMode(s, 12, mode))
-        return false;
+        return ApplyResult::Malformed;
+    // A day that is not ("310224") must not reach a GPX time.
+    Plausible plausible;
+    plausible.check(date, IsCalendarDate);
     st.timeMs = time;
     setFix(st, valid && mode != 'N');
     setPosition(st, p);
@@ -197,10 +218,10 @@ bool ApplyRmc(NmeaState &st, SentenceFields s) {
     st.course = course;
     st.date = date;
     st.modeIndicator = mode;
-    return true;
+    return plausible.result();
 }
 
-bool ApplyGga(NmeaState &st, SentenceFields s) {
+ApplyResult ApplyGga(NmeaState &st, SentenceFields s) {
     const NmeaFields &f = s.f;
     std::optional<int> time;
     Position p;
@@ -211,7 +232,7 @@ bool ApplyGga(NmeaState &st, SentenceFields s) {
     if (s.n < 10 || !optionalTime(f[1], time) || !readPosition(f, 2, p) ||
         (!f[6].empty() && !ParseNmeaUnsigned(f[6], quality)) || !optionalCount(f[7], used) ||
         !optionalDecimal(f[8], hdop) || !optionalDecimal(f[9], altitude))
-        return false;
+        return ApplyResult::Malformed;
     st.timeMs = time;
     setPosition(st, p);
     st.ggaQuality = quality;
@@ -219,10 +240,10 @@ bool ApplyGga(NmeaState &st, SentenceFields s) {
     st.satellitesUsed = used;
     st.hdop = hdop;
     st.altitude = altitude;
-    return true;
+    return ApplyResult::Applied;
 }
 
-bool ApplyGll(NmeaState &st, SentenceFields s) {
+ApplyResult ApplyGll(NmeaState &st, SentenceFields s) {
     const NmeaFields &f = s.f;
     Position p;
     std::optional<int> time;
@@ -230,15 +251,15 @@ bool ApplyGll(NmeaState &st, SentenceFields s) {
     char mode = st.modeIndicator;
     if (s.n < 7 || !readPosition(f, 1, p) || !optionalTime(f[5], time) ||
         !readStatus(f[6], valid) || !readMode(s, 7, mode))
-        return false;
+        return ApplyResult::Malformed;
     setPosition(st, p);
     st.timeMs = time;
     setFix(st, valid && mode != 'N');
     st.modeIndicator = mode;
-    return true;
+    return ApplyResult::Applied;
 }
 
-bool ApplyVtg(NmeaState &st, SentenceFields s) {
+ApplyResult ApplyVtg(NmeaState &st, SentenceFields s) {
     const NmeaFields &f = s.f;
     std::optional<double> course;
     std::optional<double> knots;
@@ -246,14 +267,14 @@ bool ApplyVtg(NmeaState &st, SentenceFields s) {
     char mode = st.modeIndicator;
     if (s.n < 9 || !optionalDecimal(f[1], course) || !optionalDecimal(f[5], knots) ||
         !optionalDecimal(f[7], kmh) || !readMode(s, 9, mode))
-        return false;
+        return ApplyResult::Malformed;
     st.course = course;
     st.speedKnots = knots ? knots : kmh ? std::optional<double>(*kmh / 1.852) : std::nullopt;
     st.modeIndicator = mode;
-    return true;
+    return ApplyResult::Applied;
 }
 
-bool ApplyGsa(NmeaState &st, SentenceFields s) {
+ApplyResult ApplyGsa(NmeaState &st, SentenceFields s) {
     const NmeaFields &f = s.f;
     int fixType = 0;
     UsedSatellites used;
@@ -263,19 +284,19 @@ bool ApplyGsa(NmeaState &st, SentenceFields s) {
     int systemId = 0;
     if (s.n < 18 ||
         (!f[2].empty() && (!ParseNmeaUnsigned(f[2], fixType) || fixType < 1 || fixType > 3)))
-        return false;
+        return ApplyResult::Malformed;
     for (std::size_t i = 3; i <= 14; ++i) {
         int prn = 0;
         if (f[i].empty())
             continue;
         if (!ParseNmeaUnsigned(f[i], prn) || prn > 0xFFFF)
-            return false;
+            return ApplyResult::Malformed;
         used.prns[used.count++] = std::uint16_t(prn);
     }
     if (!optionalDecimal(f[15], pdop) || !optionalDecimal(f[16], hdop) ||
         !optionalDecimal(f[17], vdop) ||
         (s.n > 18 && !f[18].empty() && !ParseNmeaUnsigned(f[18], systemId)))
-        return false;
+        return ApplyResult::Malformed;
 
     std::optional<GnssSystem> system =
         systemId ? systemOfId(systemId) : systemOfTalker(f[0].substr(0, 2));
@@ -291,24 +312,24 @@ bool ApplyGsa(NmeaState &st, SentenceFields s) {
         setFix(st, false); // whichever system it speaks for
     else if (system)
         st.used[std::size_t(*system)] = used;
-    return true;
+    return ApplyResult::Applied;
 }
 
-bool ApplyGsv(NmeaState &st, GsvSequence &seq, SentenceFields s) {
+ApplyResult ApplyGsv(NmeaState &st, GsvSequence &seq, SentenceFields s) {
     const NmeaFields &f = s.f;
     int total = 0;
     int number = 0;
     int inView = 0;
     if (s.n < 4 || !ParseNmeaUnsigned(f[1], total) || !ParseNmeaUnsigned(f[2], number) ||
         !ParseNmeaUnsigned(f[3], inView) || total < 1 || total > 9 || number < 1 || number > total)
-        return false;
+        return ApplyResult::Malformed;
     const std::size_t rest = s.n - 4;
     const bool hasSignal = rest % 4 == 1;
     if (rest % 4 > 1 || rest / 4 > 4)
-        return false;
+        return ApplyResult::Malformed;
     std::uint8_t signal = 0;
     if (hasSignal && !readSignal(f[s.n - 1], signal))
-        return false;
+        return ApplyResult::Malformed;
     std::array<SatelliteInView, 4> read{};
     std::size_t quads = 0;
     for (std::size_t at = 4; at + 4 <= s.n; at += 4) {
@@ -320,7 +341,7 @@ bool ApplyGsv(NmeaState &st, GsvSequence &seq, SentenceFields s) {
         if (!ParseNmeaUnsigned(f[at], prn) || prn > 0xFFFF ||
             !readAngle(f[at + 1], 90, sat.elevation) || !readAngle(f[at + 2], 359, sat.azimuth) ||
             !readAngle(f[at + 3], 99, sat.snr))
-            return false;
+            return ApplyResult::Malformed;
         sat.prn = std::uint16_t(prn);
     }
 
@@ -328,14 +349,14 @@ bool ApplyGsv(NmeaState &st, GsvSequence &seq, SentenceFields s) {
     if (!system && quads > 0)
         system = systemOfPrn(read[0].prn);
     if (!system)
-        return true; // well formed, but of no system we can place
+        return ApplyResult::Applied; // well formed, but of no system we can place
     if (number == 1) {
         seq = GsvSequence{true, *system, signal, total, 1, 0, {}};
     } else if (!seq.open || seq.system != *system || seq.signal != signal || seq.total != total ||
                seq.next != number) {
         // A sentence of the sequence went missing: wait for the next one to start.
         seq.open = false;
-        return true;
+        return ApplyResult::Applied;
     }
     for (std::size_t q = 0; q < quads; ++q)
         seq.satellites[seq.count++] = read[q];
@@ -344,5 +365,5 @@ bool ApplyGsv(NmeaState &st, GsvSequence &seq, SentenceFields s) {
         commitGroup(st, seq);
         seq.open = false;
     }
-    return true;
+    return ApplyResult::Applied;
 }

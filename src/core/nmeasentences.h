@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // A GSV sequence being collected until its last sentence arrives.
@@ -26,10 +27,18 @@ struct SentenceFields {
     std::size_t n;
 };
 
-// Each returns false, leaving the state as it was, when the sentence is malformed.
-[[nodiscard]] bool ApplyRmc(NmeaState &state, SentenceFields s);
-[[nodiscard]] bool ApplyGga(NmeaState &state, SentenceFields s);
-[[nodiscard]] bool ApplyGll(NmeaState &state, SentenceFields s);
-[[nodiscard]] bool ApplyVtg(NmeaState &state, SentenceFields s);
-[[nodiscard]] bool ApplyGsa(NmeaState &state, SentenceFields s);
-[[nodiscard]] bool ApplyGsv(NmeaState &state, GsvSequence &sequence, SentenceFields s);
+enum class ApplyResult : std::uint8_t {
+    Applied,
+    // A value read but no receiver can report it: taken as missing, the rest applied, and the
+    // sentence counted as malformed.
+    ValueDropped,
+    // A field did not read: the state is as it was.
+    Malformed,
+};
+
+[[nodiscard]] ApplyResult ApplyRmc(NmeaState &state, SentenceFields s);
+[[nodiscard]] ApplyResult ApplyGga(NmeaState &state, SentenceFields s);
+[[nodiscard]] ApplyResult ApplyGll(NmeaState &state, SentenceFields s);
+[[nodiscard]] ApplyResult ApplyVtg(NmeaState &state, SentenceFields s);
+[[nodiscard]] ApplyResult ApplyGsa(NmeaState &state, SentenceFields s);
+[[nodiscard]] ApplyResult ApplyGsv(NmeaState &state, GsvSequence &sequence, SentenceFields s);

@@ -85,6 +85,7 @@ struct NmeaCounters {
     std::uint64_t sentences = 0;      // whole, checksum right or absent, known or not
     std::uint64_t unknown = 0;        // of those, types we do not decode
     std::uint64_t malformed = 0;      // of those, known types with a field that does not read
+                                      // or a value no receiver can report
     std::uint64_t checksumErrors = 0; // not counted as sentences, and change nothing
     std::uint64_t dropped = 0;        // cut by binary bytes, overlong, or broken off
     bool operator==(const NmeaCounters &) const = default;

@@ -62,8 +62,10 @@ std::string UtcText(std::optional<int> msOfDay, std::optional<NmeaDate> date) {
     if (date)
         t = std::to_string(date->year) + "-" + twoDigits(date->month) + "-" + twoDigits(date->day) +
             " ";
-    const int s = *msOfDay / 1000;
-    t += twoDigits(s / 3600) + ":" + twoDigits(s / 60 % 60) + ":" + twoDigits(s % 60) + "." +
+    // A leap second is 23:59:60, after the day's last 86,400 seconds.
+    const int leap = *msOfDay >= 86400000 ? 1 : 0;
+    const int s = *msOfDay / 1000 - leap;
+    t += twoDigits(s / 3600) + ":" + twoDigits(s / 60 % 60) + ":" + twoDigits(s % 60 + leap) + "." +
          twoDigits(*msOfDay % 1000 / 10);
     return t + " UTC";
 }

@@ -33,6 +33,23 @@ TEST(Gpx, PointsCarryWhatTheReceiverGave) {
                                    "</gpx>\n");
 }
 
+TEST(Gpx, ALeapSecondIsTheLastMillisecondOfItsDay) {
+    // xsd:dateTime has no second 60, and gpsbabel reads 23:59:60 as the day's first second.
+    std::deque<TrackPoint> points;
+    for (int ms : {86399500, 86400000, 86400500})
+        points.push_back({1, 2, {}, ms, NmeaDate{2016, 12, 31}, {}, {}});
+    const std::string doc = GpxDocument(points);
+    EXPECT_NE(doc.find("<time>2016-12-31T23:59:59.500Z</time>\n"
+                       "      </trkpt>\n"
+                       "      <trkpt lat=\"1\" lon=\"2\">\n"
+                       "        <time>2016-12-31T23:59:59.999Z</time>\n"
+                       "      </trkpt>\n"
+                       "      <trkpt lat=\"1\" lon=\"2\">\n"
+                       "        <time>2016-12-31T23:59:59.999Z</time>\n"),
+              std::string::npos)
+        << doc;
+}
+
 TEST(Gpx, EmptyTrackIsStillADocument) {
     const std::string doc = GpxDocument({});
     EXPECT_NE(doc.find("<trkseg>\n    </trkseg>"), std::string::npos);

@@ -89,10 +89,13 @@ TEST(NmeaFields, TimesAndDates) {
     int ms = 0;
     EXPECT_TRUE(ParseNmeaTime("092725.345", ms));
     EXPECT_EQ(ms, ((9 * 60 + 27) * 60 + 25) * 1000 + 345);
-    EXPECT_TRUE(ParseNmeaTime("235960", ms)); // a leap second
+    EXPECT_TRUE(ParseNmeaTime("235960.5", ms)); // a leap second, after the day's last
+    EXPECT_EQ(ms, 86400500);
     EXPECT_TRUE(ParseNmeaTime("000000.9999", ms));
     EXPECT_EQ(ms, 999);
-    for (const char *bad : {"", "0927", "240000", "126000", "092725,00", "09272a", "092725."})
+    // UTC inserts a leap second only as 23:59:60; "123460" would read as 12:35:00.
+    for (const char *bad :
+         {"", "0927", "240000", "126000", "123460", "235860", "092725,00", "09272a", "092725."})
         EXPECT_FALSE(ParseNmeaTime(bad, ms)) << bad;
 
     NmeaDate d;
@@ -100,8 +103,25 @@ TEST(NmeaFields, TimesAndDates) {
     EXPECT_EQ(d, (NmeaDate{1994, 11, 19}));
     EXPECT_TRUE(ParseNmeaDate("010179", d));
     EXPECT_EQ(d.year, 2079);
-    for (const char *bad : {"", "320101", "011301", "000101", "01010", "0101011"})
+    EXPECT_TRUE(ParseNmeaDate("310224", d)); // digits that read, though no such day
+    EXPECT_EQ(d, (NmeaDate{2024, 2, 31}));
+    for (const char *bad : {"", "01010", "0101011", "01a101", "-10101"})
         EXPECT_FALSE(ParseNmeaDate(bad, d)) << bad;
+}
+
+TEST(NmeaFields, CalendarDates) {
+    const struct {
+        NmeaDate date;
+        bool ok;
+    } cases[] = {
+        {{2024, 2, 29}, true}, {{2023, 2, 29}, false}, {{2000, 2, 29}, true},
+        {{1999, 2, 28}, true}, {{2024, 2, 31}, false}, {{2024, 4, 31}, false},
+        {{2024, 4, 30}, true}, {{2024, 12, 31}, true}, {{2024, 1, 32}, false},
+        {{2024, 1, 0}, false}, {{2024, 0, 1}, false},  {{2024, 13, 1}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsCalendarDate(c.date), c.ok)
+            << c.date.year << "-" << c.date.month << "-" << c.date.day;
 }
 
 } // namespace

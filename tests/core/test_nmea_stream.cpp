@@ -92,7 +92,7 @@ TEST(NmeaStream, MalformedFieldsLeaveTheStateAsItWas) {
              "GPGGA,256000.00,4717.1,N,00833.91590,E,1,08,1.01,499.6,M,48.0,M,,",
              "GPGGA,092726.00,9100.0,N,00833.91590,E,1,08,1.01,499.6,M,48.0,M,,",
              "GPRMC,083559.00,Q,4717.11437,N,00833.91522,E,0.004,77.52,091202,,,A",
-             "GPRMC,083559.00,A,4717.11437,N,00833.91522,E,0.004,77.52,321202,,,A",
+             "GPRMC,083559.00,A,4717.11437,N,00833.91522,E,0.004,77.52,31120,,,A",
              "GPRMC,083559.00,A,4717.11437,N,00833.91522,E",
              "GPGSA,A,4,23,,,,,,,,,,,,1.94,1.18,1.54",
              "GPGSV,2,3,08,01,40,083,46",
@@ -104,6 +104,35 @@ TEST(NmeaStream, MalformedFieldsLeaveTheStateAsItWas) {
     }
     EXPECT_EQ(d.counters().malformed, 12u);
     EXPECT_EQ(d.track().points().size(), 1u);
+}
+
+// A value no receiver can report is taken as missing, as if the field were empty, and the
+// sentence counts as malformed; the values just inside stay.
+TEST(NmeaStream, ValuesNoReceiverCanReportAreTakenAsMissing) {
+    const char *rmcDate = "GPRMC,120000.00,A,4807.038,N,01131.000,E,1.0,90.0,%,,,A";
+    const struct {
+        const char *body; // "%" marks the field
+        const char *value;
+        bool kept;
+    } cases[] = {
+        {rmcDate, "310224", false}, {rmcDate, "290223", false}, {rmcDate, "310424", false},
+        {rmcDate, "321202", false}, {rmcDate, "011324", false}, {rmcDate, "000124", false},
+        {rmcDate, "290224", true},  {rmcDate, "311224", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.body) + " with " + c.value);
+        const std::string body = c.body;
+        const std::size_t at = body.find('%');
+        NmeaDecoder d;
+        d.feed(FreeSentence(body.substr(0, at) + c.value + body.substr(at + 1)) + "\r\n");
+        NmeaDecoder empty;
+        empty.feed(FreeSentence(body.substr(0, at) + body.substr(at + 1)) + "\r\n");
+        EXPECT_EQ(d.counters().sentences, 1u);
+        EXPECT_EQ(d.counters().malformed, c.kept ? 0u : 1u);
+        EXPECT_EQ(empty.counters().malformed, 0u);
+        EXPECT_EQ(d.state() == empty.state(), !c.kept);
+        EXPECT_EQ(d.track() == empty.track(), !c.kept);
+    }
 }
 
 TEST(NmeaStream, SatellitesInViewCommitAtTheEndOfTheirSequence) {

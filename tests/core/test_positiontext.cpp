@@ -26,6 +26,7 @@ TEST(PositionText, ValuesInReadableUnits) {
 TEST(PositionText, UtcWithAndWithoutTheDate) {
     EXPECT_EQ(UtcText(43200250, NmeaDate{2024, 5, 1}), "2024-05-01 12:00:00.25 UTC");
     EXPECT_EQ(UtcText(5000, std::nullopt), "00:00:05.00 UTC");
+    EXPECT_EQ(UtcText(86400500, NmeaDate{2016, 12, 31}), "2016-12-31 23:59:60.50 UTC");
 }
 
 TEST(PositionText, StatusLine) {

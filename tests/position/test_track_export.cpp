@@ -2,6 +2,7 @@
 #include "app/kit/errorbox.h"
 #include "app/kit/savedialog.h"
 #include "app/position/positionview.h"
+#include "core/sentence.h"
 #include "gpsbabel.h"
 #include "simulatedfeed.h"
 
@@ -15,6 +16,8 @@
 
 #include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +77,29 @@ TEST_F(TrackExportTest, GpsbabelReadsEveryFixBack) {
     EXPECT_EQ(read.points.front().date, "2024/05/01");
     EXPECT_EQ(read.points.front().time, "12:00:00");
     EXPECT_EQ(read.points.back().time, "12:00:29");
+}
+
+TEST_F(TrackExportTest, GpsbabelReadsALeapSecondInOrderAndNoTimeForADayThatIsNot) {
+    if (!GpsbabelInstalled())
+        GTEST_SKIP() << "gpsbabel is not installed (scripts/deps.sh installs it)";
+    for (const char *timeAndDate : {"235959.50,311216", "235960.00,311216", "235960.50,311216",
+                                    "000000.00,010117", "000001.00,310217"}) {
+        const std::string t = timeAndDate;
+        feed.feed(FreeSentence("GPRMC," + t.substr(0, 9) + ",A,5128.6757,N,00000.0927,W,0.0,0.0," +
+                               t.substr(10) + ",,,A") +
+                  "\r\n");
+    }
+    const QString path = dir.filePath(QStringLiteral("leap.gpx"));
+    exportTo(path);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    const BabelTrack read = ReadGpxTrack(path.toStdString());
+    ASSERT_TRUE(read.ok) << read.error;
+    std::vector<std::string> times;
+    for (const BabelPoint &p : read.points)
+        times.push_back(p.date + " " + p.time);
+    EXPECT_EQ(times,
+              (std::vector<std::string>{"2016/12/31 23:59:59.500", "2016/12/31 23:59:59.999",
+                                        "2016/12/31 23:59:59.999", "2017/01/01 00:00:00", " "}));
 }
 
 TEST_F(TrackExportTest, AFileThatCannotBeCreatedGetsSavesErrorBoxes) {
