@@ -1,5 +1,6 @@
 // bench_app: the real main window fed through a pseudo-terminal; prints figures and targets.
 #include "figures.h"
+#include "peer.h"
 #include "processes.h"
 #include "rawcopy.h"
 #include "session.h"
@@ -19,13 +20,15 @@
 namespace {
 
 constexpr std::uint64_t kPacedBps = 115200;
-constexpr double kPacedCpuTarget = 1.5;
+constexpr double kPacedCpuTarget = 1.0;
+constexpr double kPeerShareTarget = 0.2; // of the peer terminal's CPU on the same stream
 constexpr double kIdleCpuTarget = 1.0;
 constexpr double kPeakTargetMb = 80;
 constexpr double kDelayTargetMs = 50;
 constexpr int kChildTimeoutMs = 15 * 60 * 1000;
 constexpr double kPositionViewCost = 0.05; // the flood with the view open, against closed
 constexpr int kPositionViewPairs = 3;
+constexpr double kSettleSeconds = 1; // the peer's start-up stays out of its span, as the window's
 
 struct Rendering {
     const char *key;
@@ -103,6 +106,7 @@ on, and prints each figure beside its target. A miss is reported, never an exit 
                       for hex and h2asc, text for plain)
   --idle-seconds S    the idle window's span (default 10; 0 leaves it out)
   --paced-seconds S   the paced hex stream's span (default 20; 0 leaves it out)
+                      (with --xcb, cutecom is measured on the same stream after it)
   --xcb               show the window on the X display in DISPLAY (default offscreen)
   --position-view     run each flood twice more closed and three times with the
                       position view open, and compare the medians
@@ -381,6 +385,34 @@ private:
                     Fixed(f.seconds > 0 ? static_cast<double>(f.bytes) / f.seconds : 0, 0) +
                         " bytes/s");
         printCommon(f);
+        guarded([&] { peer(args, cpu); });
+    }
+
+    // The same stream into a peer terminal, one after the other in this run, so that the ratio
+    // does not compare two machines or two moments far apart.
+    void peer(const std::vector<std::string> &simArgs, double ownCpu) const {
+        const std::string why = m_platform != "xcb" ? "the window runs offscreen; run with --xcb "
+                                                      "on an X display to compare on one"
+                                                    : PeerUnavailable();
+        if (!why.empty()) {
+            PrintFigure("peer (cutecom)", "not measured: " + why);
+            return;
+        }
+        std::string slave;
+        Child sim = StartTrackerSim(simArgs, slave);
+        PeerFigures p;
+        try {
+            p = MeasurePeer(slave, kSettleSeconds, m_options.pacedSeconds);
+        } catch (...) {
+            Finish(sim, 0);
+            throw;
+        }
+        Finish(sim, 0);
+        const double cpu = p.seconds > 0 ? p.cpuSeconds / p.seconds * 100 : 0;
+        PrintFigure("peer (cutecom)", Fixed(cpu, 2) + " % of one core, hex output");
+        PrintFigure("Kestrum / peer", Fixed(cpu > 0 ? ownCpu / cpu : 0, 3),
+                    "<= " + Fixed(kPeerShareTarget, 2),
+                    cpu > 0 && ownCpu <= kPeerShareTarget * cpu);
     }
 
     static void printCommon(const RunFigures &f) {

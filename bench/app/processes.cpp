@@ -18,9 +18,12 @@
 namespace {
 
 Child spawn(const std::string &program, const std::vector<std::string> &args,
-            const std::vector<std::string> &environment) {
+            const std::vector<std::string> &environment, bool pipeOut = true) {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
+    if (!pipeOut) {
+        fds[0] = -1;
+        fds[1] = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    } else if (::pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
     std::vector<std::string> argvText{program};
     argvText.insert(argvText.end(), args.begin(), args.end());
@@ -34,6 +37,8 @@ Child spawn(const std::string &program, const std::vector<std::string> &args,
         throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
     if (pid == 0) {
         ::dup2(fds[1], STDOUT_FILENO);
+        if (!pipeOut)
+            ::dup2(fds[1], STDERR_FILENO);
         for (const std::string &setting : environment)
             ::putenv(const_cast<char *>(setting.c_str())); // this image is replaced at once
         ::execv(program.c_str(), argv.data());
@@ -78,6 +83,11 @@ Child StartTrackerSim(const std::vector<std::string> &args, std::string &slavePa
     ::close(child.out); // it writes nothing more there
     child.out = -1;
     return child;
+}
+
+Child StartProgram(const std::string &program, const std::vector<std::string> &args,
+                   const std::vector<std::string> &environment, bool pipeOut) {
+    return spawn(program, args, environment, pipeOut);
 }
 
 Child StartSelf(const std::vector<std::string> &args, const std::vector<std::string> &environment) {

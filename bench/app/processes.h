@@ -14,6 +14,11 @@ struct Child {
 // tracker-sim with args; returns once it has named the slave of its pseudo-terminal.
 [[nodiscard]] Child StartTrackerSim(const std::vector<std::string> &args, std::string &slavePath);
 
+// Any program with args and extra environment ("NAME=value"); its stdout piped to us, or its
+// stdout and stderr to /dev/null.
+[[nodiscard]] Child StartProgram(const std::string &program, const std::vector<std::string> &args,
+                                 const std::vector<std::string> &environment, bool pipeOut = true);
+
 // This program again with args and extra environment ("NAME=value"), stdout piped to us.
 [[nodiscard]] Child StartSelf(const std::vector<std::string> &args,
                               const std::vector<std::string> &environment);

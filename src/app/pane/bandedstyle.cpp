@@ -3,6 +3,12 @@
 
 #include <QPainter>
 #include <QStyleOption>
+#include <QWidget>
+
+void BandedStyle::polish(QWidget *widget) {
+    QProxyStyle::polish(widget);
+    widget->setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void BandedStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                                      QPainter *painter, const QWidget *widget) const {

@@ -13,6 +13,11 @@ public:
 
     using QProxyStyle::QProxyStyle;
 
+    // The controls it draws fill all of themselves, so their repaints need nothing behind them;
+    // the application style's polish would say otherwise.
+    void polish(QWidget *widget) override;
+    using QProxyStyle::polish;
+
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                             QPainter *painter, const QWidget *widget) const override;
 };

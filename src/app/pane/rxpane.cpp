@@ -43,8 +43,7 @@ RxPane::RxPane(QWidget *parent) : QAbstractScrollArea(parent) {
     // hundred lines to its thread pool, which wakes threads for every repaint of a stream.
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    // It fills all of itself, so its repaints need none of the pane's frame nor the window's.
-    verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // Its repaints need none of the pane's frame nor the window's (see BandedStyle::polish).
     auto *banded = new BandedStyle;
     banded->setParent(this); // outlives the scroll bar, which is older
     verticalScrollBar()->setStyle(banded);
