@@ -80,8 +80,8 @@ public:
     // failed write. Between calls from one thread it can only grow, as the writer frees room,
     // so a send that fits goes out whole.
     [[nodiscard]] std::size_t WriteRoom() const;
-    // Bytes the writer has handed to the device, over every open: what a send that was cut
-    // short really put on the line.
+    // For tests: the bytes the writer has handed to the device, over every open, which is what
+    // a send that was cut short really put on the line.
     [[nodiscard]] std::uint64_t WrittenBytes() const;
 
     TReceiveDataEvent OnReceiveData;

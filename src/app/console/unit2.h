@@ -25,50 +25,50 @@ public:
     TForm2(TComm &port, std::function<void()> restoreLineSpeed, QWidget *parent = nullptr);
     ~TForm2() override;
 
-    QTabWidget *PageControl1;
-    QWidget *TabSheet1; // "Flash"
-    QWidget *TabSheet2; // "EEP"
-    QWidget *TabSheet3; // "GPS"
+    QTabWidget *PageControl1; // the tabs "Flash", "EEP", "GPS"
+    QWidget *TabSheet1;       // "Flash"
+    QWidget *TabSheet2;       // "EEP"
+    QWidget *TabSheet3;       // "GPS"
 
     QLabel *L_TX;
-    QLineEdit *Edit2;
-    QLabel *Label1;
-    QLineEdit *Edit1;
-    QLabel *Label2;
-    QLineEdit *Edit5;
-    QGroupBox *GroupBox2;
-    QPushButton *BitBtn4;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn5;
-    QPushButton *BitBtn6;
-    QGroupBox *GroupBox1;
+    QLineEdit *Edit2;     // Index: the flash address, hex
+    QLabel *Label1;       // "Len"
+    QLineEdit *Edit1;     // Len: the byte count, hex
+    QLabel *Label2;       // "Sector"
+    QLineEdit *Edit5;     // Sector: the sector number
+    QGroupBox *GroupBox2; // around Test and Get
+    QPushButton *BitBtn4; // "Test"
+    QPushButton *BitBtn1; // "Get"
+    QPushButton *BitBtn5; // "GetSector"
+    QPushButton *BitBtn6; // "ClrSector"
+    QGroupBox *GroupBox1; // around TxStr and TxHEX
     QPushButton *BT_TX;
-    QPushButton *BitBtn2;
-    QPlainTextEdit *Memo1;
-    QPushButton *BitBtn3;
+    QPushButton *BitBtn2;  // "TxHEX"
+    QPlainTextEdit *Memo1; // the data to write
+    QPushButton *BitBtn3;  // "Clr"
 
-    QLineEdit *Edit3;
-    QLineEdit *Edit4;
+    QLineEdit *Edit3; // EEP value 1
+    QLineEdit *Edit4; // EEP value 2
 
-    QLineEdit *Edit6;
-    QLabel *Label3;
-    QLineEdit *Edit7;
-    QLabel *Label4;
-    QLineEdit *Edit12;
-    QLabel *Label5;
-    QLineEdit *Edit8;
-    QLabel *Label6;
-    QLineEdit *Edit9;
-    QLabel *Label7;
-    QLineEdit *Edit10;
-    QLabel *Label8;
-    QLineEdit *Edit11;
-    QLabel *Label9;
-    QLineEdit *Edit13;
-    QPushButton *BitBtn7;
-    QPushButton *BitBtn8;
-    QPushButton *BitBtn9;
-    QPlainTextEdit *Memo2;
+    QLineEdit *Edit6;      // a free sentence's body
+    QLabel *Label3;        // "Lat"
+    QLineEdit *Edit7;      // Lat
+    QLabel *Label4;        // "Long"
+    QLineEdit *Edit12;     // Long
+    QLabel *Label5;        // "Alt"
+    QLineEdit *Edit8;      // Alt
+    QLabel *Label6;        // "Head"
+    QLineEdit *Edit9;      // Head
+    QLabel *Label7;        // "Speed"
+    QLineEdit *Edit10;     // Speed
+    QLabel *Label8;        // "IMEI"
+    QLineEdit *Edit11;     // IMEI
+    QLabel *Label9;        // "Index"
+    QLineEdit *Edit13;     // Index
+    QPushButton *BitBtn7;  // "Text"
+    QPushButton *BitBtn8;  // "Test"
+    QPushButton *BitBtn9;  // "Add"
+    QPlainTextEdit *Memo2; // the composed sentences
 
     // Runs only while a restore is pending, so an idle console never wakes the program.
     QTimer Timer1;
@@ -87,7 +87,7 @@ public:
     // Frames the payload, writes it to the port in one write, sets the countdown to 6 and
     // wakes Timer1. A payload too long for the frame's 16-bit length throws and sends nothing.
     void SendDeviceFrame(std::string_view payload);
-    // Ticks of Timer1 until the line speed is restored; 0: none pending.
+    // For tests: the ticks of Timer1 until the line speed is restored; 0: none pending.
     [[nodiscard]] std::uint8_t baudRestoreCountdown() const { return BaudRestoreCountdown; }
 
 protected:

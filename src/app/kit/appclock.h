@@ -11,7 +11,8 @@ class QTime;
 // The source the clock stamp and the suggested capture file name read.
 [[nodiscard]] ClockSource &AppClock();
 
-// nullptr restores the system's clock; the caller keeps the source alive while it is set.
+// For tests: a fixed clock; nullptr restores the system's clock; the caller keeps the source alive
+// while it is set.
 void SetAppClock(ClockSource *source);
 
 // The time in the locale's long time format without its zone: "9:05:07", never "09:05:07 UTC".

@@ -44,7 +44,7 @@ public:
     QLabel *L_TX_MS = nullptr;
     CountLabel *RxByteCnt = nullptr;
     RxPane *WINRx = nullptr;
-    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn1 = nullptr; // "Open" / "Close"
     TComboBox *SelCOM = nullptr;
     TComboBox *SelBPS = nullptr;
     QPushButton *BT_CLR_RX = nullptr;
@@ -58,32 +58,32 @@ public:
     QPushButton *BT_TX = nullptr;
     QCheckBox *SelClock = nullptr;
     QCheckBox *SelHEX2ASC = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QPushButton *BitBtn2 = nullptr;
-    QPushButton *BitBtn3 = nullptr;
+    QLineEdit *Edit1 = nullptr;     // the auto-save log's path, read-only
+    QCheckBox *CheckBox1 = nullptr; // "AutoCOM"
+    QPushButton *BitBtn2 = nullptr; // ">>>", hidden: the device console
+    QPushButton *BitBtn3 = nullptr; // "BitBtn3", hidden: a second Save
 
     // Runs only while auto-send counts down, and then wakes only when a send is due, so an
     // idle window never wakes at all.
     QTimer *Timer1 = nullptr;
-    SaveDialog *SaveDialog1 = nullptr;
-    SaveDialog *SaveDialog2 = nullptr;
-    SaveDialog *SaveDialog3 = nullptr;
+    SaveDialog *SaveDialog1 = nullptr; // Save
+    SaveDialog *SaveDialog2 = nullptr; // BitBtn3's save
+    SaveDialog *SaveDialog3 = nullptr; // AutoSave's log
 
     // Start-up and window control (kestrum.cpp).
     void FormCreate();
     void FormDblClick();
-    void CheckBox1Click();
+    void CheckBox1Click(); // AutoCOM
     void SelClockClick();
     void SelHEX2ASCClick();
-    void BitBtn2Click();
+    void BitBtn2Click(); // >>>
     // F3: the position view, made at its first showing from what has been received so far.
     void ShowPositionView();
     // F4: the notices of this run (kestrum_commands.cpp).
     void ShowMessages();
 
     // The port (kestrum_port.cpp).
-    void BitBtn1Click();
+    void BitBtn1Click(); // Open/Close
     void FillPortList();
     // Appends the system's ports that SelCOM lacks, while the list follows the system.
     void AppendNewPorts();
@@ -106,13 +106,14 @@ public:
     void BT_TXClick();
     void BT_CLR_TXClick();
     void IN_TX_TMExit();
-    // One tick of the 1 ms clock. Timer1 itself calls Timer1Wake with the ticks that passed.
+    // For tests: one tick of the 1 ms clock. Timer1 itself calls Timer1Wake with the ticks that
+    // passed.
     void Timer1Timer();
 
     // Capture files (kestrum_capture.cpp).
     void BT_SaveClick();
     void SelAutoSaveClick();
-    void BitBtn3Click();
+    void BitBtn3Click(); // the hidden second Save
 
     // The owners of the window's state, for the windows and tools that hook into them.
     [[nodiscard]] ReceivePath &receivePath() { return m_receive; }

@@ -23,6 +23,7 @@ public:
         bool used;
         bool operator==(const Bar &) const = default;
     };
+    // For tests: what the chart draws.
     [[nodiscard]] const std::vector<Bar> &bars() const { return m_bars; }
 
     [[nodiscard]] QSize sizeHint() const override { return {460, 200}; }

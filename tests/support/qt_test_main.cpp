@@ -1,4 +1,5 @@
-// Test entry: an offscreen application whose settings live in a folder of this process only.
+// The entry of every widget test program: one offscreen application whose home folder and
+// settings live in a folder of this process only.
 #include "app/kit/notices.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ class FreshNotices : public testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char **argv) {
+    // Test discovery runs the program without the test's environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QTemporaryDir home;
