@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 enum class Parity { None, Odd, Even, Mark, Space };
 enum class StopBits { One, Two };
@@ -21,6 +23,9 @@ struct LineSettings {
 
 // "74880 8N1", "9600 7E2 RTS/CTS": speed, data bits, parity letter, stop bits, flow control.
 [[nodiscard]] std::string DescribeLine(const LineSettings &line);
+// The settings DescribeLine gave the text; none for any other text, so a damaged stored value
+// cannot reach the line.
+[[nodiscard]] std::optional<LineSettings> ParseLine(std::string_view text);
 
 enum class ModemLine { Dtr, Rts };
 

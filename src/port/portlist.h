@@ -14,6 +14,19 @@ extern const char *const kSystemPortSource;
 [[nodiscard]] std::vector<std::string>
 SystemSerialPorts(const std::string &source = kSystemPortSource);
 
+// Where Linux keeps a link per USB serial adapter, named after the adapter itself.
+extern const char *const kSerialByIdFolder;
+
+// The port name that finds the same device again once it is back after being unplugged, for a
+// port opened as name. Linux: the link under byIdFolder that leads to the same device, which
+// follows the adapter when it returns as another ttyUSB, else the name itself. Windows: the
+// name itself, since the COM number stays with the adapter.
+[[nodiscard]] std::string DeviceIdentity(const std::string &name,
+                                         const std::string &byIdFolder = kSerialByIdFolder);
+// Whether the device of an identity is there to open again. Linux: its path leads to a device.
+// Windows: the name is back in the system's list.
+[[nodiscard]] bool DevicePresent(const std::string &identity);
+
 // Linux: "COMn" -> /dev/ttyS(n-1); "/..." unchanged; anything else -> /dev/NAME.
 // Windows: "\\.\" + name, the form that also opens COM10 and above.
 [[nodiscard]] std::string DeviceForPortName(const std::string &name);

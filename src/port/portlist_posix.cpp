@@ -84,3 +84,23 @@ std::string DeviceForPortName(const std::string &name) {
         return name;
     return "/dev/" + name;
 }
+
+const char *const kSerialByIdFolder = "/dev/serial/by-id";
+
+std::string DeviceIdentity(const std::string &name, const std::string &byIdFolder) {
+    std::error_code ec;
+    const fs::path device = fs::canonical(DeviceForPortName(name), ec);
+    if (ec)
+        return name;
+    for (fs::directory_iterator it(byIdFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code linkEc;
+        if (fs::canonical(it->path(), linkEc) == device && !linkEc)
+            return it->path().string();
+    }
+    return name;
+}
+
+bool DevicePresent(const std::string &identity) {
+    std::error_code ec;
+    return fs::is_character_file(DeviceForPortName(identity), ec);
+}

@@ -3,6 +3,7 @@
 
 #include "port/widetext_win32.h"
 
+#include <algorithm>
 #include <windows.h>
 
 const char *const kSystemPortSource = "HARDWARE\\DEVICEMAP\\SERIALCOMM";
@@ -43,4 +44,15 @@ std::vector<std::string> SystemSerialPorts(const std::string &source) {
 
 std::string DeviceForPortName(const std::string &name) {
     return "\\\\.\\" + name;
+}
+
+const char *const kSerialByIdFolder = "";
+
+std::string DeviceIdentity(const std::string &name, const std::string &) {
+    return name;
+}
+
+bool DevicePresent(const std::string &identity) {
+    const std::vector<std::string> ports = SystemSerialPorts();
+    return std::find(ports.begin(), ports.end(), identity) != ports.end();
 }

@@ -41,6 +41,15 @@ TEST(ClockStamp, UncheckedGivesNothingAndReadsNoClock) {
     EXPECT_TRUE(clock.readings.empty());
 }
 
+TEST(ClockStamp, AGapNamesThePortAndBothMomentsInTheStampsForm) {
+    ScriptedClock went("2024-5-1", "9:05:07");
+    ScriptedClock back("2024-5-1", "9:05:19");
+    EXPECT_EQ(
+        GapStamp("/dev/ttyUSB0", StampMoment(went), StampMoment(back)),
+        "\r\n========/dev/ttyUSB0 gone 2024-5-1  9:05:07, back 2024-5-1  9:05:19========\r\n");
+    EXPECT_EQ(went.readings, (std::vector<std::string>{"date", "time"}));
+}
+
 TEST(SuggestedFileName, ReadsDateThenTimeFromTheClock) {
     ScriptedClock clock("2024/12/21", "10:30:05");
     EXPECT_EQ(SuggestedFileName(clock), "2024-12-21&10-30-05.TXT");

@@ -1,5 +1,7 @@
-// The system's serial ports from a sysfs tree, and the device behind each port name.
+// The system's serial ports from a sysfs tree, the device behind each port name, and the name
+// that finds an adapter again.
 #include "port/portlist.h"
+#include "pty.h"
 #include "tempdir.h"
 
 #include <filesystem>
@@ -60,4 +62,31 @@ TEST(PortListTest, PortNamesMapToDevices) {
     };
     for (const auto &[name, device] : cases)
         EXPECT_EQ(DeviceForPortName(name), device) << name;
+}
+
+TEST(PortListTest, TheIdentityIsTheAdaptersByIdLinkWhereThereIsOne) {
+    TempDir dir;
+    PseudoTerminal adapter, other;
+    const fs::path byId = dir.path() / "by-id";
+    fs::create_directories(byId);
+    const fs::path link = byId / "usb-Tracker_Lq9_0042-if00-port0";
+    fs::create_symlink(other.slavePath(), byId / "usb-Other_0001-if00-port0");
+    fs::create_symlink(adapter.slavePath(), link);
+
+    EXPECT_EQ(DeviceIdentity(adapter.slavePath(), byId.string()), link.string());
+    EXPECT_EQ(DeviceIdentity(link.string(), byId.string()), link.string());
+    // No link for it, no folder at all, or no such device: the name itself.
+    PseudoTerminal unlinked;
+    EXPECT_EQ(DeviceIdentity(unlinked.slavePath(), byId.string()), unlinked.slavePath());
+    EXPECT_EQ(DeviceIdentity(adapter.slavePath(), (dir.path() / "none").string()),
+              adapter.slavePath());
+    EXPECT_EQ(DeviceIdentity("ttyKESTRUM9", byId.string()), "ttyKESTRUM9");
+
+    EXPECT_TRUE(DevicePresent(link.string()));
+    EXPECT_TRUE(DevicePresent(adapter.slavePath()));
+    EXPECT_FALSE(DevicePresent((byId / "gone").string()));
+    EXPECT_FALSE(DevicePresent("ttyKESTRUM9"));
+    fs::create_symlink(dir.path() / "nothing", byId / "dangling");
+    EXPECT_FALSE(DevicePresent((byId / "dangling").string()));
+    EXPECT_FALSE(DevicePresent(byId.string())) << "a folder is no device";
 }
