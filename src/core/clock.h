@@ -15,10 +15,15 @@ public:
 // The date is read before the time, as two readings.
 [[nodiscard]] std::string ClockStamp(bool clock, ClockSource &source);
 
-// The moment as the stamp shows it: date "  " time, the date read first.
-[[nodiscard]] std::string StampMoment(ClockSource &source);
+// One reading of the clock, date first: just after midnight the two may disagree by a day.
+struct ClockMoment {
+    std::string date;
+    std::string time;
+};
+[[nodiscard]] ClockMoment ReadMoment(ClockSource &source);
 
 // The line a gap in reception leaves in the pane and the log, whatever the Clock option, in the
-// stamp's form: CR LF "========" port " gone " went ", back " back "========" CR LF.
-[[nodiscard]] std::string GapStamp(const std::string &port, const std::string &went,
-                                   const std::string &back);
+// stamp's form: CR LF "========" port " gone " date "  " time ", back " date "  " time
+// "========" CR LF.
+[[nodiscard]] std::string GapStamp(const std::string &port, const ClockMoment &went,
+                                   const ClockMoment &back);

@@ -45,7 +45,7 @@ TEST(ClockStamp, AGapNamesThePortAndBothMomentsInTheStampsForm) {
     ScriptedClock went("2024-5-1", "9:05:07");
     ScriptedClock back("2024-5-1", "9:05:19");
     EXPECT_EQ(
-        GapStamp("/dev/ttyUSB0", StampMoment(went), StampMoment(back)),
+        GapStamp("/dev/ttyUSB0", ReadMoment(went), ReadMoment(back)),
         "\r\n========/dev/ttyUSB0 gone 2024-5-1  9:05:07, back 2024-5-1  9:05:19========\r\n");
     EXPECT_EQ(went.readings, (std::vector<std::string>{"date", "time"}));
 }
