@@ -27,6 +27,9 @@ PseudoTerminal &Adapter::line() {
 
 void Adapter::unplug() {
     m_plug->pty->closeMaster();
+    // The name goes with the device, as a USB adapter's does: the pty's number is free for the
+    // next pty anyone makes, and the link must not lead there.
+    std::filesystem::remove(m_plug->link);
 }
 
 void Adapter::replug() {
