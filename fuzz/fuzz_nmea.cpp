@@ -2,6 +2,7 @@
 #include "check.h"
 #include "core/gpx.h"
 #include "core/nmea.h"
+#include "core/nmeasentences.h"
 
 #include <cmath>
 #include <string>
@@ -56,6 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     Require(within(s.latitude, 90) && within(s.longitude, 180), "positions stay on the globe");
     Require(!s.timeMs || (*s.timeMs >= 0 && *s.timeMs < 86401000), "times stay within a day");
     Require(!s.date || IsCalendarDate(*s.date), "a date is a day of the calendar");
+    Require(within(s.altitude, kMaxAltitudeMetres), "altitudes stay within 100 km of the sea");
+    Require(!s.speedKnots || (*s.speedKnots >= 0 && *s.speedKnots <= kMaxSpeedKnots * 1.0001),
+            "speeds stay between 0 and what no vehicle reaches");
+    Require(!s.course || (*s.course >= 0 && *s.course <= 360), "courses stay within 0-360");
+    for (const auto &dop : {s.hdop, s.pdop, s.vdop})
+        Require(!dop || (*dop >= 0 && *dop <= kMaxDop), "DOPs stay within 0-99.99");
     Require(s.groupCount <= kMaxSatelliteGroups, "satellite groups stay bounded");
     for (std::size_t g = 0; g < s.groupCount; ++g)
         Require(s.groups[g].count <= kMaxGsvSatellites, "a group holds one sequence at most");

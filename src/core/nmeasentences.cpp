@@ -60,6 +60,10 @@ public:
         }
     }
 
+    void within(std::optional<double> &value, double low, double high) {
+        check(value, [low, high](double v) { return v >= low && v <= high; });
+    }
+
     [[nodiscard]] ApplyResult result() const {
         return m_dropped ? ApplyResult::ValueDropped : ApplyResult::Applied;
     }
@@ -211,6 +215,8 @@ ApplyResult ApplyRmc(NmeaState &st, SentenceFields s) {
     // A day that is not ("310224") must not reach a GPX time.
     Plausible plausible;
     plausible.check(date, IsCalendarDate);
+    plausible.within(speed, 0.0, kMaxSpeedKnots);
+    plausible.within(course, 0.0, 360.0);
     st.timeMs = time;
     setFix(st, valid && mode != 'N');
     setPosition(st, p);
@@ -233,6 +239,9 @@ ApplyResult ApplyGga(NmeaState &st, SentenceFields s) {
         (!f[6].empty() && !ParseNmeaUnsigned(f[6], quality)) || !optionalCount(f[7], used) ||
         !optionalDecimal(f[8], hdop) || !optionalDecimal(f[9], altitude))
         return ApplyResult::Malformed;
+    Plausible plausible;
+    plausible.within(hdop, 0.0, kMaxDop);
+    plausible.within(altitude, -kMaxAltitudeMetres, kMaxAltitudeMetres);
     st.timeMs = time;
     setPosition(st, p);
     st.ggaQuality = quality;
@@ -240,7 +249,7 @@ ApplyResult ApplyGga(NmeaState &st, SentenceFields s) {
     st.satellitesUsed = used;
     st.hdop = hdop;
     st.altitude = altitude;
-    return ApplyResult::Applied;
+    return plausible.result();
 }
 
 ApplyResult ApplyGll(NmeaState &st, SentenceFields s) {
@@ -268,10 +277,14 @@ ApplyResult ApplyVtg(NmeaState &st, SentenceFields s) {
     if (s.n < 9 || !optionalDecimal(f[1], course) || !optionalDecimal(f[5], knots) ||
         !optionalDecimal(f[7], kmh) || !readMode(s, 9, mode))
         return ApplyResult::Malformed;
+    Plausible plausible;
+    plausible.within(course, 0.0, 360.0);
+    plausible.within(knots, 0.0, kMaxSpeedKnots);
+    plausible.within(kmh, 0.0, kMaxSpeedKnots * 1.852);
     st.course = course;
     st.speedKnots = knots ? knots : kmh ? std::optional<double>(*kmh / 1.852) : std::nullopt;
     st.modeIndicator = mode;
-    return ApplyResult::Applied;
+    return plausible.result();
 }
 
 ApplyResult ApplyGsa(NmeaState &st, SentenceFields s) {
@@ -297,6 +310,9 @@ ApplyResult ApplyGsa(NmeaState &st, SentenceFields s) {
         !optionalDecimal(f[17], vdop) ||
         (s.n > 18 && !f[18].empty() && !ParseNmeaUnsigned(f[18], systemId)))
         return ApplyResult::Malformed;
+    Plausible plausible;
+    for (std::optional<double> *dop : {&pdop, &hdop, &vdop})
+        plausible.within(*dop, 0.0, kMaxDop);
 
     std::optional<GnssSystem> system =
         systemId ? systemOfId(systemId) : systemOfTalker(f[0].substr(0, 2));
@@ -312,7 +328,7 @@ ApplyResult ApplyGsa(NmeaState &st, SentenceFields s) {
         setFix(st, false); // whichever system it speaks for
     else if (system)
         st.used[std::size_t(*system)] = used;
-    return ApplyResult::Applied;
+    return plausible.result();
 }
 
 ApplyResult ApplyGsv(NmeaState &st, GsvSequence &seq, SentenceFields s) {

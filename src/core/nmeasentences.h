@@ -27,6 +27,13 @@ struct SentenceFields {
     std::size_t n;
 };
 
+// Beyond these no receiver reports: 100 km is twice the ceiling of airborne receivers' highest
+// mode, 5000 kn (9260 km/h) more than twice the fastest aircraft's record, and 99.99 the DOP
+// that many receivers write for "no value".
+inline constexpr double kMaxAltitudeMetres = 100000.0;
+inline constexpr double kMaxSpeedKnots = 5000.0;
+inline constexpr double kMaxDop = 99.99;
+
 enum class ApplyResult : std::uint8_t {
     Applied,
     // A value read but no receiver can report it: taken as missing, the rest applied, and the

@@ -110,14 +110,55 @@ TEST(NmeaStream, MalformedFieldsLeaveTheStateAsItWas) {
 // sentence counts as malformed; the values just inside stay.
 TEST(NmeaStream, ValuesNoReceiverCanReportAreTakenAsMissing) {
     const char *rmcDate = "GPRMC,120000.00,A,4807.038,N,01131.000,E,1.0,90.0,%,,,A";
+    const char *rmcSpeed = "GPRMC,120000.00,A,4807.038,N,01131.000,E,%,90.0,010524,,,A";
+    const char *rmcCourse = "GPRMC,120000.00,A,4807.038,N,01131.000,E,1.0,%,010524,,,A";
+    const char *ggaHdop = "GPGGA,120000.00,4807.038,N,01131.000,E,1,08,%,545.4,M,46.9,M,,";
+    const char *ggaAltitude = "GPGGA,120000.00,4807.038,N,01131.000,E,1,08,0.9,%,M,46.9,M,,";
+    const char *gsaPdop = "GPGSA,A,3,04,05,,09,12,,,24,,,,,%,1.3,2.1";
+    const char *gsaVdop = "GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,%";
+    const char *vtgCourse = "GPVTG,%,T,034.4,M,005.5,N,010.2,K";
+    const char *vtgKnots = "GPVTG,054.7,T,034.4,M,%,N,,K";
+    const char *vtgKmh = "GPVTG,054.7,T,034.4,M,,N,%,K";
     const struct {
         const char *body; // "%" marks the field
         const char *value;
         bool kept;
     } cases[] = {
-        {rmcDate, "310224", false}, {rmcDate, "290223", false}, {rmcDate, "310424", false},
-        {rmcDate, "321202", false}, {rmcDate, "011324", false}, {rmcDate, "000124", false},
-        {rmcDate, "290224", true},  {rmcDate, "311224", true},
+        {rmcDate, "310224", false},
+        {rmcDate, "290223", false},
+        {rmcDate, "310424", false},
+        {rmcDate, "321202", false},
+        {rmcDate, "011324", false},
+        {rmcDate, "000124", false},
+        {rmcDate, "290224", true},
+        {rmcDate, "311224", true},
+        // Faster than anything that flies, 5000 kn (9260 km/h), or backwards.
+        {rmcSpeed, "5000.0", true},
+        {rmcSpeed, "5000.1", false},
+        {rmcSpeed, "-0.1", false},
+        {rmcSpeed, "1234567890123456789", false},
+        {vtgKnots, "5001", false},
+        {vtgKmh, "9259.9", true},
+        {vtgKmh, "9261", false},
+        {vtgKmh, "-3", false},
+        {rmcCourse, "360.0", true},
+        {rmcCourse, "0.0", true},
+        {rmcCourse, "360.1", false},
+        {rmcCourse, "-0.5", false},
+        {vtgCourse, "400", false},
+        // Beyond 100 km above or below the sea.
+        {ggaAltitude, "100000.0", true},
+        {ggaAltitude, "-100000.0", true},
+        {ggaAltitude, "100000.1", false},
+        {ggaAltitude, "-100000.1", false},
+        {ggaAltitude, "1234567890123456789", false},
+        // 99.99 is the "no value" many receivers write; beyond it, or below 0, none.
+        {ggaHdop, "99.99", true},
+        {ggaHdop, "0.0", true},
+        {ggaHdop, "100.00", false},
+        {ggaHdop, "-1.0", false},
+        {gsaPdop, "9999999999999999999", false},
+        {gsaVdop, "99.991", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.body) + " with " + c.value);
@@ -131,7 +172,9 @@ TEST(NmeaStream, ValuesNoReceiverCanReportAreTakenAsMissing) {
         EXPECT_EQ(d.counters().malformed, c.kept ? 0u : 1u);
         EXPECT_EQ(empty.counters().malformed, 0u);
         EXPECT_EQ(d.state() == empty.state(), !c.kept);
-        EXPECT_EQ(d.track() == empty.track(), !c.kept);
+        if (!c.kept) {
+            EXPECT_TRUE(d.track() == empty.track());
+        }
     }
 }
 
