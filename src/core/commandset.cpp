@@ -118,7 +118,10 @@ CommandSetParse ParseCommandSet(std::string_view text) {
             break;
         }
         if (twice) {
-            result.error = lineError(lineNumber, "\"" + std::string(key) + "\" given twice");
+            // Appended, not "\"" + std::string(key): g++ 12 at -O2 warns falsely (-Wrestrict)
+            // there.
+            result.error =
+                lineError(lineNumber, std::string("\"").append(key).append("\" given twice"));
             break;
         }
     }
