@@ -269,6 +269,7 @@ void RxPane::updateCellFont() {
         std::max<qreal>(1, QFontMetricsF(cellFont).horizontalAdvance(QString(64, 'M')) / 64);
     m_rowHeight = std::max(1, metrics.height());
     m_ascent = metrics.ascent();
+    updateCellGlyphs();
     rewrapToWidth();
 }
 

@@ -8,8 +8,11 @@
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QGlyphRun>
+#include <QPointF>
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -140,6 +143,9 @@ private:
     [[nodiscard]] QRect caretRect() const;
 
     void paintRow(QPainter &painter, std::size_t row, int y) const;
+    void updateCellGlyphs();
+    // The row's glyphs into m_rowGlyphs; false when the cell font lacks one of them.
+    [[nodiscard]] bool glyphsOfRow(std::size_t from, std::size_t to) const;
 
     bool handleCommandKey(QKeyEvent *event);
     bool handleMoveKey(QKeyEvent *event);
@@ -184,4 +190,9 @@ private:
     qreal m_cellWidth = 1; // fractional: glyph runs advance by the exact width
     int m_rowHeight = 1;
     int m_ascent = 0;
+    // Glyphs of the cell font for codes 0 to 255, and what painting reuses row after row.
+    std::array<quint32, 256> m_cellGlyphs{};
+    mutable QGlyphRun m_glyphRun;
+    mutable std::vector<quint32> m_rowGlyphs;
+    mutable std::vector<QPointF> m_cellPositions; // of each column, on the baseline
 };

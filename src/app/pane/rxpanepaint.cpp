@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -136,6 +138,23 @@ void RxPane::paintRow(QPainter &painter, std::size_t row, int y) const {
         return;
     }
 
+    if (glyphsOfRow(start, end)) {
+        // The cell font's own glyphs, placed cell by cell: no shaping and no font lookup.
+        const auto drawCells = [&](int fromCell, int toCell) {
+            if (fromCell >= toCell)
+                return;
+            m_glyphRun.setRawData(m_rowGlyphs.data() + fromCell, m_cellPositions.data() + fromCell,
+                                  toCell - fromCell);
+            painter.drawGlyphRun(QPointF(0, baseline), m_glyphRun);
+        };
+        painter.setPen(plain);
+        drawCells(0, selA);
+        drawCells(selB, cells);
+        painter.setPen(highlighted);
+        drawCells(selA, selB);
+        return;
+    }
+
     const QString shown = cellText(m_layout, start, end);
     const auto drawCells = [&](int fromCell, int toCell) {
         if (fromCell >= toCell)
@@ -155,4 +174,42 @@ void RxPane::paintRow(QPainter &painter, std::size_t row, int y) const {
     drawCells(selB, cells);
     painter.setPen(highlighted);
     drawCells(selA, selB);
+}
+
+void RxPane::updateCellGlyphs() {
+    // What the cell font itself holds of the first 256 codes, found once: received data is
+    // drawn from this table. A code it lacks (0) leaves its rows to text drawing and Qt's
+    // font fallback.
+    m_glyphRun.setRawFont(QRawFont::fromFont(m_cellFont));
+    std::array<QChar, 256> codes;
+    for (std::size_t code = 0; code < codes.size(); ++code)
+        codes[code] = QChar(static_cast<char16_t>(code));
+    int found = static_cast<int>(m_cellGlyphs.size());
+    m_cellGlyphs.fill(0);
+    if (m_glyphRun.rawFont().isValid())
+        m_glyphRun.rawFont().glyphIndexesForChars(codes.data(), static_cast<int>(codes.size()),
+                                                  m_cellGlyphs.data(), &found);
+    m_cellPositions.clear();
+}
+
+bool RxPane::glyphsOfRow(std::size_t from, std::size_t to) const {
+    const auto cells = static_cast<std::size_t>(std::max(m_layout.columns(), 1));
+    if (to - from > cells)
+        return false;
+    if (m_cellPositions.size() < cells) {
+        m_cellPositions.resize(cells);
+        for (std::size_t i = 0; i < cells; ++i)
+            m_cellPositions[i] = QPointF(kMarginX + static_cast<qreal>(i) * m_cellWidth, 0);
+    }
+    m_rowGlyphs.resize(cells);
+    const bool ascii = m_layout.encoding().isUtf8();
+    for (std::size_t pos = from; pos < to; ++pos) {
+        const char32_t code = shownCode(ascii ? static_cast<unsigned char>(m_layout.text()[pos])
+                                              : m_layout.charAt(pos).code);
+        const quint32 glyph = code < m_cellGlyphs.size() ? m_cellGlyphs[code] : 0;
+        if (glyph == 0)
+            return false;
+        m_rowGlyphs[pos - from] = glyph;
+    }
+    return true;
 }
