@@ -86,9 +86,7 @@ void NmeaDecoder::endLine(bool terminated) {
             ++m_counters.dropped;
         return;
     }
-    unsigned x = 0;
-    for (char c : line.substr(0, star))
-        x ^= static_cast<unsigned char>(c);
+    const unsigned x = NmeaChecksum(line.substr(0, star));
     const int hi = star + 3 == line.size() ? hexValue(line[star + 1]) : -1;
     const int lo = hi < 0 ? -1 : hexValue(line[star + 2]);
     if (lo < 0 || unsigned(hi * 16 + lo) != x) {

@@ -39,6 +39,13 @@ bool parseCoordinate(std::string_view text, int degreeDigits, double limit, doub
 
 } // namespace
 
+std::uint8_t NmeaChecksum(std::string_view body) {
+    std::uint8_t x = 0;
+    for (const char c : body)
+        x ^= static_cast<std::uint8_t>(c);
+    return x;
+}
+
 std::size_t SplitNmeaFields(std::string_view body, NmeaFields &fields) {
     std::size_t count = 0;
     for (;;) {

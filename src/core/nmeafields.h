@@ -3,12 +3,17 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 // More than any sentence we decode carries; a longer list is malformed.
 inline constexpr std::size_t kMaxNmeaFields = 24;
 
 using NmeaFields = std::array<std::string_view, kMaxNmeaFields>;
+
+// The checksum of a sentence: the XOR of every byte of body, what stands between "$" and "*".
+[[nodiscard]] std::uint8_t NmeaChecksum(std::string_view body);
 
 // Splits at commas into views of body; returns how many fields there are, which may exceed
 // the array (the extra ones are not stored).
@@ -45,3 +50,18 @@ struct NmeaDate {
 
 // A day of the Gregorian calendar: no 31 April, 29 February in leap years only.
 [[nodiscard]] bool IsCalendarDate(const NmeaDate &date);
+
+// An optional field read by `parse`: an empty one means the receiver does not know, so the value
+// it replaces goes too. False, with `out` unchanged, when the text does not parse.
+template <typename T>
+[[nodiscard]] bool ReadOptionalField(std::string_view text, std::optional<T> &out,
+                                     bool (*parse)(std::string_view, T &)) {
+    T value{};
+    if (text.empty())
+        out.reset();
+    else if (parse(text, value))
+        out = value;
+    else
+        return false;
+    return true;
+}

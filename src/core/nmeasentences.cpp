@@ -5,51 +5,6 @@
 
 namespace {
 
-// An empty field means the receiver does not know, so the value it replaces goes too.
-bool optionalDecimal(std::string_view text, std::optional<double> &out) {
-    double v = 0;
-    if (text.empty())
-        out.reset();
-    else if (ParseNmeaDecimal(text, v))
-        out = v;
-    else
-        return false;
-    return true;
-}
-
-bool optionalCount(std::string_view text, std::optional<int> &out) {
-    int v = 0;
-    if (text.empty())
-        out.reset();
-    else if (ParseNmeaUnsigned(text, v))
-        out = v;
-    else
-        return false;
-    return true;
-}
-
-bool optionalTime(std::string_view text, std::optional<int> &out) {
-    int v = 0;
-    if (text.empty())
-        out.reset();
-    else if (ParseNmeaTime(text, v))
-        out = v;
-    else
-        return false;
-    return true;
-}
-
-bool optionalDate(std::string_view text, std::optional<NmeaDate> &out) {
-    NmeaDate v;
-    if (text.empty())
-        out.reset();
-    else if (ParseNmeaDate(text, v))
-        out = v;
-    else
-        return false;
-    return true;
-}
-
 // Values that read but that no receiver can report, each taken as missing.
 class Plausible {
 public:
@@ -208,9 +163,10 @@ ApplyResult ApplyRmc(NmeaState &st, SentenceFields s) {
     std::optional<double> course;
     std::optional<NmeaDate> date;
     char mode = st.modeIndicator;
-    if (s.n < 10 || !optionalTime(f[1], time) || !readStatus(f[2], valid) ||
-        !readPosition(f, 3, p) || !optionalDecimal(f[7], speed) || !optionalDecimal(f[8], course) ||
-        !optionalDate(f[9], date) || !readMode(s, 12, mode))
+    if (s.n < 10 || !ReadOptionalField(f[1], time, ParseNmeaTime) || !readStatus(f[2], valid) ||
+        !readPosition(f, 3, p) || !ReadOptionalField(f[7], speed, ParseNmeaDecimal) ||
+        !ReadOptionalField(f[8], course, ParseNmeaDecimal) ||
+        !ReadOptionalField(f[9], date, ParseNmeaDate) || !readMode(s, 12, mode))
         return ApplyResult::Malformed;
     // A day that is not ("310224") must not reach a GPX time.
     Plausible plausible;
@@ -235,9 +191,11 @@ ApplyResult ApplyGga(NmeaState &st, SentenceFields s) {
     std::optional<int> used;
     std::optional<double> hdop;
     std::optional<double> altitude;
-    if (s.n < 10 || !optionalTime(f[1], time) || !readPosition(f, 2, p) ||
-        (!f[6].empty() && !ParseNmeaUnsigned(f[6], quality)) || !optionalCount(f[7], used) ||
-        !optionalDecimal(f[8], hdop) || !optionalDecimal(f[9], altitude))
+    if (s.n < 10 || !ReadOptionalField(f[1], time, ParseNmeaTime) || !readPosition(f, 2, p) ||
+        (!f[6].empty() && !ParseNmeaUnsigned(f[6], quality)) ||
+        !ReadOptionalField(f[7], used, ParseNmeaUnsigned) ||
+        !ReadOptionalField(f[8], hdop, ParseNmeaDecimal) ||
+        !ReadOptionalField(f[9], altitude, ParseNmeaDecimal))
         return ApplyResult::Malformed;
     Plausible plausible;
     plausible.within(hdop, 0.0, kMaxDop);
@@ -258,7 +216,7 @@ ApplyResult ApplyGll(NmeaState &st, SentenceFields s) {
     std::optional<int> time;
     bool valid = false;
     char mode = st.modeIndicator;
-    if (s.n < 7 || !readPosition(f, 1, p) || !optionalTime(f[5], time) ||
+    if (s.n < 7 || !readPosition(f, 1, p) || !ReadOptionalField(f[5], time, ParseNmeaTime) ||
         !readStatus(f[6], valid) || !readMode(s, 7, mode))
         return ApplyResult::Malformed;
     setPosition(st, p);
@@ -274,8 +232,9 @@ ApplyResult ApplyVtg(NmeaState &st, SentenceFields s) {
     std::optional<double> knots;
     std::optional<double> kmh;
     char mode = st.modeIndicator;
-    if (s.n < 9 || !optionalDecimal(f[1], course) || !optionalDecimal(f[5], knots) ||
-        !optionalDecimal(f[7], kmh) || !readMode(s, 9, mode))
+    if (s.n < 9 || !ReadOptionalField(f[1], course, ParseNmeaDecimal) ||
+        !ReadOptionalField(f[5], knots, ParseNmeaDecimal) ||
+        !ReadOptionalField(f[7], kmh, ParseNmeaDecimal) || !readMode(s, 9, mode))
         return ApplyResult::Malformed;
     Plausible plausible;
     plausible.within(course, 0.0, 360.0);
@@ -306,8 +265,9 @@ ApplyResult ApplyGsa(NmeaState &st, SentenceFields s) {
             return ApplyResult::Malformed;
         used.prns[used.count++] = std::uint16_t(prn);
     }
-    if (!optionalDecimal(f[15], pdop) || !optionalDecimal(f[16], hdop) ||
-        !optionalDecimal(f[17], vdop) ||
+    if (!ReadOptionalField(f[15], pdop, ParseNmeaDecimal) ||
+        !ReadOptionalField(f[16], hdop, ParseNmeaDecimal) ||
+        !ReadOptionalField(f[17], vdop, ParseNmeaDecimal) ||
         (s.n > 18 && !f[18].empty() && !ParseNmeaUnsigned(f[18], systemId)))
         return ApplyResult::Malformed;
     Plausible plausible;

@@ -1,16 +1,13 @@
 // The free sentence and the "$FRCMD" position report, each with its XOR checksum.
 #include "core/sentence.h"
 
+#include "core/nmeafields.h"
 #include "core/render.h"
 
 #include <cstdint>
 
 std::string SentenceChecksum(std::string_view sentence) {
-    std::uint8_t x = 0;
-    if (!sentence.empty()) {
-        for (char c : sentence.substr(1))
-            x ^= static_cast<std::uint8_t>(c);
-    }
+    const std::uint8_t x = sentence.empty() ? 0 : NmeaChecksum(sentence.substr(1));
     return {'*', NibbleToHexChar(x >> 4), NibbleToHexChar(x & 0xF)};
 }
 
