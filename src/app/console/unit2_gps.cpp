@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include <tuple>
+
 namespace {
 
 // Adds a whole line after the memo's last one, as a memo's Lines.Add does.
@@ -32,41 +34,22 @@ void TForm2::buildGpsTab() {
     Edit6 = Make<QLineEdit>(tab, "Edit6", {8, 8, 761, 26})
                 .caption(QStringLiteral("0"))
                 .accessibleName("Sentence body");
-    Label3 = MakeLabel(tab, "Label3", QStringLiteral("Lat"), {10, 40, 41, 26});
-    Edit7 = Make<QLineEdit>(tab, "Edit7", {56, 40, 193, 26})
-                .caption(QStringLiteral("2232.1234"))
-                .accessibleName("Latitude");
-    Label4 = MakeLabel(tab, "Label4", QStringLiteral("Long"), {10, 72, 41, 26});
-    Edit12 = Make<QLineEdit>(tab, "Edit12", {56, 72, 193, 26})
-                 .caption(QStringLiteral("11404.1289"))
-                 .accessibleName("Longitude");
-    Label5 = MakeLabel(tab, "Label5", QStringLiteral("Alt"), {10, 104, 41, 26});
-    Edit8 = Make<QLineEdit>(tab, "Edit8", {56, 104, 193, 26})
-                .caption(QStringLiteral("0"))
-                .accessibleName("Altitude");
-    Label6 = MakeLabel(tab, "Label6", QStringLiteral("Head"), {10, 136, 41, 26});
-    Edit9 = Make<QLineEdit>(tab, "Edit9", {56, 136, 193, 26})
-                .caption(QStringLiteral("0"))
-                .accessibleName("Heading");
-    Label7 = MakeLabel(tab, "Label7", QStringLiteral("Speed"), {10, 168, 47, 26});
-    Edit10 = Make<QLineEdit>(tab, "Edit10", {64, 168, 185, 26})
-                 .caption(QStringLiteral("0"))
-                 .accessibleName("Speed");
-    Label8 = MakeLabel(tab, "Label8", QStringLiteral("IMEI"), {290, 40, 41, 26});
-    Edit11 = Make<QLineEdit>(tab, "Edit11", {336, 40, 193, 26})
-                 .caption(QStringLiteral("0"))
-                 .accessibleName("IMEI");
-    Label9 = MakeLabel(tab, "Label9", QStringLiteral("Index"), {290, 72, 41, 26});
-    Edit13 = Make<QLineEdit>(tab, "Edit13", {336, 72, 193, 26})
-                 .caption(QStringLiteral("0"))
-                 .accessibleName("Index");
-    Label3->setBuddy(Edit7);
-    Label4->setBuddy(Edit12);
-    Label5->setBuddy(Edit8);
-    Label6->setBuddy(Edit9);
-    Label7->setBuddy(Edit10);
-    Label8->setBuddy(Edit11);
-    Label9->setBuddy(Edit13);
+    std::tie(Label3, Edit7) =
+        MakeLabelledEdit(tab, {"Label3", "Lat", {10, 40, 41, 26}},
+                         {"Edit7", {56, 40, 193, 26}, "2232.1234", "Latitude"});
+    std::tie(Label4, Edit12) =
+        MakeLabelledEdit(tab, {"Label4", "Long", {10, 72, 41, 26}},
+                         {"Edit12", {56, 72, 193, 26}, "11404.1289", "Longitude"});
+    std::tie(Label5, Edit8) = MakeLabelledEdit(tab, {"Label5", "Alt", {10, 104, 41, 26}},
+                                               {"Edit8", {56, 104, 193, 26}, "0", "Altitude"});
+    std::tie(Label6, Edit9) = MakeLabelledEdit(tab, {"Label6", "Head", {10, 136, 41, 26}},
+                                               {"Edit9", {56, 136, 193, 26}, "0", "Heading"});
+    std::tie(Label7, Edit10) = MakeLabelledEdit(tab, {"Label7", "Speed", {10, 168, 47, 26}},
+                                                {"Edit10", {64, 168, 185, 26}, "0", "Speed"});
+    std::tie(Label8, Edit11) = MakeLabelledEdit(tab, {"Label8", "IMEI", {290, 40, 41, 26}},
+                                                {"Edit11", {336, 40, 193, 26}, "0", "IMEI"});
+    std::tie(Label9, Edit13) = MakeLabelledEdit(tab, {"Label9", "Index", {290, 72, 41, 26}},
+                                                {"Edit13", {336, 72, 193, 26}, "0", "Index"});
 
     BitBtn7 = Make<QPushButton>(tab, "BitBtn7", {336, 176, 75, 25}).caption(QStringLiteral("Text"));
     BitBtn8 = Make<QPushButton>(tab, "BitBtn8", {448, 176, 75, 25}).caption(QStringLiteral("Test"));

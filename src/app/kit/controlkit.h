@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 
 #include <initializer_list>
 #include <type_traits>
+#include <utility>
 
 inline void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour,
                       bool alsoDisabled = true) {
@@ -84,6 +86,40 @@ Make<Label> MakeLabel(QWidget *parent, const char *name, const QString &caption,
     static_cast<Label *>(label)->setFixedSize(geometry.size());
     static_cast<Label *>(label)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label.caption(caption).font(DesignFont(13, true));
+}
+
+// A caption label and the edit it names, made one after the other. The label is the edit's
+// buddy, so that a screen reader hears the caption with the field.
+struct LabelSpec {
+    const char *name;
+    const char *caption;
+    QRect geometry;
+};
+struct EditSpec {
+    const char *name;
+    QRect geometry;
+    const char *text;
+    const char *accessibleName;
+};
+[[nodiscard]] inline std::pair<QLabel *, QLineEdit *>
+MakeLabelledEdit(QWidget *parent, const LabelSpec &label, const EditSpec &edit) {
+    QLabel *caption =
+        MakeLabel(parent, label.name, QString::fromUtf8(label.caption), label.geometry);
+    QLineEdit *field = Make<QLineEdit>(parent, edit.name, edit.geometry)
+                           .caption(QString::fromUtf8(edit.text))
+                           .accessibleName(edit.accessibleName);
+    caption->setBuddy(field);
+    return {caption, field};
+}
+
+// The console's command button: a bold blue caption, as the design draws them.
+[[nodiscard]] inline Make<QPushButton> MakeCommandButton(QWidget *parent, const char *name,
+                                                         const char *caption, QRect geometry,
+                                                         int pixels = 16) {
+    return Make<QPushButton>(parent, name, geometry)
+        .caption(QString::fromUtf8(caption))
+        .font(DesignFont(pixels, true))
+        .colour(QPalette::ButtonText, Qt::blue);
 }
 
 // Tab moves through the controls in this order.
