@@ -163,6 +163,10 @@ std::size_t TComm::WriteRoom() const {
     return m_impl->open ? m_impl->tx.room() : 0;
 }
 
+bool TComm::WriteFailed() const {
+    return m_impl->open && m_impl->tx.stopped();
+}
+
 std::uint64_t TComm::WrittenBytes() const {
     return m_impl->written.load(std::memory_order_relaxed);
 }

@@ -80,6 +80,9 @@ public:
     // failed write. Between calls from one thread it can only grow, as the writer frees room,
     // so a send that fits goes out whole.
     [[nodiscard]] std::size_t WriteRoom() const;
+    // While open: a write failed (the device refused it or went away), and nothing more goes
+    // out until the port is opened again.
+    [[nodiscard]] bool WriteFailed() const;
     // For tests: the bytes the writer has handed to the device, over every open, which is what
     // a send that was cut short really put on the line.
     [[nodiscard]] std::uint64_t WrittenBytes() const;

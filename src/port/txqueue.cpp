@@ -18,6 +18,11 @@ std::size_t TxQueue::room() {
     return m_closed ? 0 : m_limit - m_bytes;
 }
 
+bool TxQueue::stopped() {
+    std::lock_guard lock(m_mutex);
+    return m_closed;
+}
+
 bool TxQueue::take(Block &block) {
     std::unique_lock lock(m_mutex);
     m_ready.wait(lock, [this] { return m_closed || !m_blocks.empty(); });

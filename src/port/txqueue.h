@@ -18,6 +18,8 @@ public:
     [[nodiscard]] bool push(const std::uint8_t *data, std::size_t count);
     // What push would take now; 0 when stopped or failed.
     [[nodiscard]] std::size_t room();
+    // True from stop (a close, or a write the line refused) until reset.
+    [[nodiscard]] bool stopped();
 
     // Writer side: waits for the next block; false once stopped or failed.
     [[nodiscard]] bool take(Block &block);

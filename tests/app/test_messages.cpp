@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -94,3 +95,65 @@ TEST_F(MessagesTest, TheControlConcernedShowsItsLatestNoticeBeforeWhatItDoes) {
 }
 
 } // namespace
+
+// Tx's tooltip and the Messages window say why a send was refused, by its cause.
+class RefusedSendTest : public MessagesTest {
+protected:
+    void SetUp() override {
+        MessagesTest::SetUp();
+        start();
+        openOn(pty);
+    }
+    // At least `bytes` bytes, in lines, which the pane takes faster than one long line.
+    void send(std::size_t bytes) {
+        const QString line = QString(79, QLatin1Char('A')) + QLatin1Char('\n');
+        form->WINTx->setPlainText(line.repeated(static_cast<qsizetype>(bytes / 80 + 1)));
+        click(form->BT_TX);
+    }
+    void expectRefusal(const QString &why) {
+        const QString tip = form->BT_TX->toolTip();
+        EXPECT_TRUE(tip.startsWith("A send of ")) << tip.toStdString();
+        EXPECT_TRUE(tip.contains(why)) << tip.toStdString();
+        EXPECT_TRUE(tip.endsWith("\nSends the data; counts the bytes sent")) << tip.toStdString();
+        EXPECT_EQ(form->BT_TX->accessibleDescription(), tip);
+        ASSERT_FALSE(Notices::hub().list().empty());
+        EXPECT_EQ(Notices::hub().list().back().source, "Tx");
+    }
+    PseudoTerminal pty;
+};
+
+TEST_F(RefusedSendTest, MoreThanThePortEverTakesSaysItsBound) {
+    send(TComm::kWriteQueueLimit + 1);
+    expectRefusal("the port takes at most 4194304 bytes at a time");
+    EXPECT_EQ(form->transmitPath().txByteTotal(), 0);
+}
+
+TEST_F(RefusedSendTest, ALineStillBusySaysSo) {
+    send(TComm::kWriteQueueLimit * 3 / 5); // nobody reads the line: it stays queued
+    send(TComm::kWriteQueueLimit * 3 / 5);
+    expectRefusal("the line is still busy with the data sent before");
+}
+
+TEST_F(RefusedSendTest, AVanishedDeviceIsNotToldAsAFullQueue) {
+    pty.closeMaster();
+    send(2); // queued; the writer then finds the line gone
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->Comm1.WriteFailed(); }, 10000));
+    send(2);
+    expectRefusal("an earlier write to " + QString::fromStdString(pty.slavePath()) + " failed");
+    EXPECT_FALSE(form->BT_TX->toolTip().contains("room"));
+}
+
+// At the end no box can show that the log failed: the notice is all there is.
+TEST_F(AutoSaveTest, ALogThatCannotTakeThePanesLastTextAtExitLeavesANotice) {
+    start();
+    chooseLog();
+    receive("last words");
+    ASSERT_EQ(std::remove(log.c_str()), 0);
+    form.reset();
+    ASSERT_FALSE(Notices::hub().list().empty());
+    const Notice &notice = Notices::hub().list().back();
+    EXPECT_EQ(notice.source, "AutoSave");
+    EXPECT_TRUE(notice.text.startsWith(QString::fromStdString(
+        "the receive pane's last text is not in the auto-save log " + log + ": ")))
+        << notice.text.toStdString();
+}

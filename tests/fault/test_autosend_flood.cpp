@@ -1,5 +1,6 @@
 // Auto-send every millisecond into a line that nobody reads: bounded memory, a live window,
 // and only whole sends on the line.
+#include "app/kit/notices.h"
 #include "fault_fixture.h"
 
 #include <QLineEdit>
@@ -20,6 +21,14 @@ constexpr bool kResidentMemoryMeansSomething = true;
 #endif
 // The write queue's bound plus room for the allocator and the pane's text conversions.
 constexpr std::size_t kGrowthBound = TComm::kWriteQueueLimit + (std::size_t{16} << 20);
+
+std::uint64_t refusalsTold() {
+    std::uint64_t count = 0;
+    for (const Notice &notice : Notices::hub().list())
+        if (notice.source == QLatin1String("Tx"))
+            count += notice.count;
+    return count;
+}
 
 TEST_F(FaultTest, AutoSendIntoAnUnreadLineStopsQueueingAndTheWindowStaysResponsive) {
     start();
@@ -52,22 +61,31 @@ TEST_F(FaultTest, AutoSendIntoAnUnreadLineStopsQueueingAndTheWindowStaysResponsi
     if (kResidentMemoryMeansSomething) {
         EXPECT_LT(after, before + kGrowthBound);
     }
-    // Each send is queued and counted whole, or refused with one line of its own.
-    const std::string refusals = testing::internal::GetCapturedStderr();
-    const auto refused = std::count(refusals.begin(), refusals.end(), '\n');
+    // Each send is queued and counted whole, or refused and counted among the notices, whose
+    // repeats are told once their second is over; the real timer must add none meanwhile.
+    form->IN_TX_TM->setText("0");
+    form->IN_TX_TMExit();
     const auto size = static_cast<std::int32_t>(text.size());
     EXPECT_EQ(form->transmitPath().txByteTotal() % size, 0);
-    EXPECT_EQ(form->transmitPath().txByteTotal() / size + refused, 24000);
-    EXPECT_GT(refused, 0);
+    const std::int64_t sent = form->transmitPath().txByteTotal() / size;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sent + refusalsTold() == 24000; }, 10000))
+        << sent << " sent, " << refusalsTold() << " refused";
+    // One line a second at most, not one per refusal.
+    const std::string said = testing::internal::GetCapturedStderr();
+    const auto lines = std::count(said.begin(), said.end(), '\n');
+    EXPECT_GT(lines, 0);
+    EXPECT_LT(lines, 60) << said;
+    EXPECT_NE(said.find("was refused: the line is still busy"), std::string::npos) << said;
 
     // The real timer ticks on, and a posted event still gets its turn.
+    form->IN_TX_TM->setText("1");
+    form->IN_TX_TMExit();
     bool ran = false;
     QMetaObject::invokeMethod(
         form.get(), [&ran] { ran = true; }, Qt::QueuedConnection);
-    testing::internal::CaptureStderr();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
-    QTest::qWait(100);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos)
+    const std::uint64_t told = refusalsTold();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refusalsTold() > told; }, 5000))
         << "the timer stopped sending";
 
     // Somebody reads at last: the line carries whole sends only, and sending works again.

@@ -31,6 +31,7 @@ TEST(FaultTest, VanishedDeviceEndsBothDirectionsSilentlyAndCloseOpenRecovers) {
         std::this_thread::sleep_for(5ms);
     }
     EXPECT_TRUE(refused) << "a failed write must end transmission";
+    EXPECT_TRUE(port.WriteFailed());
     EXPECT_FALSE(port.WritePortData(bytesOf(block), 1));
     EXPECT_TRUE(port.isOpen());
     EXPECT_FALSE(receiver.waitForNotice(100ms));
@@ -39,6 +40,7 @@ TEST(FaultTest, VanishedDeviceEndsBothDirectionsSilentlyAndCloseOpenRecovers) {
     adapter.replug();
     port.ClosePort();
     port.OpenPort();
+    EXPECT_FALSE(port.WriteFailed());
     const Bytes after = pattern(24, 5);
     adapter.line().send(after);
     ASSERT_TRUE(receiver.waitForBytes(before.size() + after.size()));

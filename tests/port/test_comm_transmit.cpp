@@ -96,6 +96,7 @@ TEST_F(TransmitTest, WriteRoomIsWhatTheQueueStillTakes) {
         ASSERT_TRUE(write(block)) << "refused with room " << port.WriteRoom();
     // Room only grows while the writer works, so what it tells is taken whole.
     EXPECT_TRUE(write(pattern(port.WriteRoom())));
+    EXPECT_FALSE(port.WriteFailed()) << "a full queue is no failed write";
     port.ClosePort();
     EXPECT_EQ(port.WriteRoom(), 0u);
 }

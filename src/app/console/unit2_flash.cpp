@@ -34,7 +34,7 @@ void TForm2::SendDeviceFrame(std::string_view payload) {
     if (!m_port.WritePortData(reinterpret_cast<const std::uint8_t *>(frame.data()),
                               static_cast<std::uint16_t>(frame.size())) &&
         m_port.isOpen())
-        ReportRefusedSend(frame.size(), m_port.WriteRoom());
+        ReportRefusedSend(QStringLiteral("Console"), m_port, frame.size());
     BaudRestoreCountdown = kRestoreTicks;
     // A running timer keeps its phase: the restore comes on its sixth tick from now.
     if (!Timer1.isActive())

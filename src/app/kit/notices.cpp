@@ -53,8 +53,12 @@ Notices::~Notices() {
         *m_stream << "kestrum: " << toLocaleBytes(lineText(line)) << std::endl;
 }
 
+void Notices::attach(const QString &source, QWidget *control) {
+    m_attached.insert(source, control);
+}
+
 void Notices::post(const QString &source, const QString &text, QWidget *control) {
-    m_targets.insert(text, Target{source, control});
+    m_targets.insert(text, Target{source, control ? control : m_attached.value(source).data()});
     if (const auto line = m_throttle.Post(text.toStdString(), NoticeThrottle::Clock::now()))
         write(*line);
     else

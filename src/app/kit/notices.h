@@ -30,10 +30,13 @@ public:
     static Notices &hub();
 
     // Writes "kestrum: <text>" to standard error, keeps it with its time for the Messages
-    // window, and with a control, puts it on that control's tooltip and accessible description
-    // until the next notice for it or ClearNotice. The same text again within a second is
-    // only counted, and told with its count once the second is over.
+    // window, and puts it on the tooltip and accessible description of the control given, or
+    // else the one attached to the source, until the next notice for it or ClearNotice. The
+    // same text again within a second is only counted, and told with its count once the
+    // second is over.
     void post(const QString &source, const QString &text, QWidget *control = nullptr);
+    // The control that shows the notices of `source` posted without one.
+    void attach(const QString &source, QWidget *control);
 
     // Oldest first; the oldest are dropped beyond kKept.
     [[nodiscard]] const std::deque<Notice> &list() const { return m_list; }
@@ -59,6 +62,7 @@ private:
     };
     NoticeThrottle m_throttle;
     QHash<QString, Target> m_targets; // the latest post's source and control, by text
+    QHash<QString, QPointer<QWidget>> m_attached;
     QTimer m_due;
     std::deque<Notice> m_list;
     std::ostream *m_stream;

@@ -1,7 +1,8 @@
 // The auto-save log: its choice, its appends and the last append as the program ends.
 #include "app/mainwindow/autosave.h"
+#include "app/kit/localetext.h"
+#include "app/kit/notices.h"
 
-#include <iostream>
 #include <utility>
 
 void AutoSave::choose(std::string path) {
@@ -18,7 +19,9 @@ void AutoSave::appendAtExit(std::string_view text) const noexcept {
     try {
         append(text);
     } catch (const std::exception &e) {
-        std::cerr << "kestrum: the receive pane's last text is not in the auto-save log "
-                  << AutoSaveFileName << ": " << e.what() << '\n';
+        Notices::hub().post(QStringLiteral("AutoSave"),
+                            QStringLiteral("the receive pane's last text is not in the auto-save "
+                                           "log %1: %2")
+                                .arg(fromLocaleBytes(AutoSaveFileName), fromLocaleBytes(e.what())));
     }
 }

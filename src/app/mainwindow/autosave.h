@@ -19,7 +19,7 @@ public:
 
     // Appends the text and CR LF to the chosen file; throws the file's failure.
     void append(std::string_view text) const;
-    // At the program's end no box can show a failure: it goes to standard error instead.
+    // At the program's end no box can show a failure: it becomes a notice instead.
     void appendAtExit(std::string_view text) const noexcept;
 
 private:

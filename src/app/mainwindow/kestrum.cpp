@@ -2,6 +2,7 @@
 #include "app/mainwindow/kestrum.h"
 #include "app/console/unit2.h"
 #include "app/kit/errorbox.h"
+#include "app/kit/notices.h"
 #include "app/kit/regg.h"
 #include "app/mainwindow/tcombobox.h"
 #include "app/messages/messageswindow.h"
@@ -76,6 +77,10 @@ void TForm1::ConnectEvents() {
     const auto guard = [this](void (TForm1::*handler)()) {
         return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
     };
+    Notices &notices = Notices::hub();
+    notices.attach(QStringLiteral("Open"), BitBtn1);
+    notices.attach(QStringLiteral("Tx"), BT_TX);
+    notices.attach(QStringLiteral("AutoSave"), SelAutoSave);
     connect(BitBtn1, &QPushButton::clicked, this, guard(&TForm1::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, guard(&TForm1::BitBtn2Click));
     connect(BitBtn3, &QPushButton::clicked, this, guard(&TForm1::BitBtn3Click));

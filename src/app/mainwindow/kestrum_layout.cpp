@@ -99,7 +99,7 @@ void TForm1::CreateControls() {
 
     BT_TX = Make<QPushButton>(this, "BT_TX", {264, 392, 169, 28})
                 .caption(QStringLiteral("Tx"))
-                .accessibleDescription("Sends the data; counts the bytes sent")
+                .explain(QStringLiteral("Sends the data; counts the bytes sent"))
                 .font(DesignFont(16, true))
                 .colour(QPalette::ButtonText, kBlue, false);
     BT_TX->setEnabled(false);

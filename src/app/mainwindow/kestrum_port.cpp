@@ -70,7 +70,7 @@ void TForm1::TellWhyNotOpened(const ECommsError &failure) {
     const std::string why = "cannot open " +
                             (failure.device().empty() ? std::string("a port") : failure.device()) +
                             ": " + failure.reason();
-    Notices::hub().post(QStringLiteral("Open"), fromLocaleBytes(why), BitBtn1);
+    Notices::hub().post(QStringLiteral("Open"), fromLocaleBytes(why));
 }
 
 void TForm1::BitBtn1Click() {

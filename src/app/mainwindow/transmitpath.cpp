@@ -13,8 +13,8 @@ bool TransmitPath::send(std::string_view bytes) {
     if (!m_port.isOpen() || bytes.empty())
         return false;
     // Pieces refused halfway would tear the send on the line: it must fit as a whole.
-    if (const std::size_t room = m_port.WriteRoom(); bytes.size() > room) {
-        ReportRefusedSend(bytes.size(), room);
+    if (bytes.size() > m_port.WriteRoom()) {
+        ReportRefusedSend(QStringLiteral("Tx"), m_port, bytes.size());
         return false;
     }
     // More than TxBuffer holds goes out whole and in order, one buffer at a time.

@@ -24,8 +24,8 @@ public:
     TransmitPath &operator=(const TransmitPath &) = delete;
 
     // Every send goes through here, whoever makes it. Nothing goes out while the port is
-    // closed; a send the port's write queue cannot take whole is refused whole, with one line
-    // on standard error, so no half command reaches the device. What goes out is queued in
+    // closed; a send the port's write queue cannot take whole is refused whole, with a notice,
+    // so no half command reaches the device. What goes out is queued in
     // order, at most TxBuffer's size at a time, and counted. Returns whether it was queued.
     bool send(std::string_view bytes);
 
