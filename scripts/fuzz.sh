@@ -104,8 +104,9 @@ if [ "$merge" -eq 1 ]; then
         fresh="$dir/merge/$t"
         rm -rf "$fresh"
         mkdir -p "$fresh"
-        # Merging into an empty folder keeps the fewest, smallest inputs that cover all features.
-        "$dir/fuzz/$t" -merge=1 "$fresh" "$kept" "$dir/corpus/$t" >"$logs/$t-merge.log" 2>&1
+        # Into an empty folder: a small set of inputs that reach every feature of both.
+        "$dir/fuzz/$t" -set_cover_merge=1 "$fresh" "$kept" "$dir/corpus/$t" \
+            >"$logs/$t-merge.log" 2>&1
         before=$(find "$kept" -type f | wc -l)
         rm -rf "$kept"
         mv "$fresh" "$kept"
