@@ -9,11 +9,13 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QGlyphRun>
+#include <QImage>
 #include <QPointF>
 #include <QString>
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,6 +148,10 @@ private:
     void updateCellGlyphs();
     // The row's glyphs into m_rowGlyphs; false when the cell font lacks one of them.
     [[nodiscard]] bool glyphsOfRow(std::size_t from, std::size_t to) const;
+    // The row of m_rowGlyphs, none selected, put together from cell tiles and copied in at
+    // once; false where tiles do not apply.
+    bool paintRowFromTiles(QPainter &painter, int cells, int y) const;
+    [[nodiscard]] const QImage &cellTile(std::size_t cell, int phase, int tileWidth) const;
 
     bool handleCommandKey(QKeyEvent *event);
     bool handleMoveKey(QKeyEvent *event);
@@ -195,4 +201,13 @@ private:
     mutable QGlyphRun m_glyphRun;
     mutable std::vector<quint32> m_rowGlyphs;
     mutable std::vector<QPointF> m_cellPositions; // of each column, on the baseline
+    mutable std::vector<std::uint8_t> m_rowCodes;
+    // Blending a glyph costs twenty times copying its pixels, and received text shows the same
+    // few glyphs on the same background over and over: each code at each quarter-pixel phase
+    // is drawn once into a tile, and rows are put together from tiles.
+    static constexpr int kTilePhases = 4;
+    mutable std::vector<QImage> m_tiles; // by code and phase; emptied with the font or colours
+    mutable QColor m_tileBackground;
+    mutable QColor m_tileInk;
+    mutable QImage m_rowImage;
 };

@@ -7,9 +7,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRawFont>
+#include <QtMath>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -139,6 +141,8 @@ void RxPane::paintRow(QPainter &painter, std::size_t row, int y) const {
     }
 
     if (glyphsOfRow(start, end)) {
+        if (selA >= highlightEnd && paintRowFromTiles(painter, cells, y))
+            return;
         // The cell font's own glyphs, placed cell by cell: no shaping and no font lookup.
         const auto drawCells = [&](int fromCell, int toCell) {
             if (fromCell >= toCell)
@@ -176,6 +180,64 @@ void RxPane::paintRow(QPainter &painter, std::size_t row, int y) const {
     drawCells(selA, selB);
 }
 
+bool RxPane::paintRowFromTiles(QPainter &painter, int cells, int y) const {
+    const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
+    if (viewport()->devicePixelRatioF() != 1 || background.style() != Qt::SolidPattern)
+        return false; // tiles are made for one pixel per point on a plain background
+    const QColor ink = palette().color(QPalette::Text);
+    if (background.color() != m_tileBackground || ink != m_tileInk) {
+        m_tiles.clear(); // made in other colours
+        m_tileBackground = background.color();
+        m_tileInk = ink;
+    }
+    const int width = viewport()->width();
+    if (m_rowImage.width() != width || m_rowImage.height() != m_rowHeight)
+        m_rowImage = QImage(width, m_rowHeight, QImage::Format_RGB32);
+    m_rowImage.fill(background.color());
+    const int tileWidth = qCeil(m_cellWidth) + 1;
+    uchar *const rowBits = m_rowImage.bits(); // once: scanLine() checks for sharing each time
+    const auto rowBytes = static_cast<std::size_t>(m_rowImage.bytesPerLine());
+    for (int cell = 0; cell < cells; ++cell) {
+        const qreal x = kMarginX + cell * m_cellWidth;
+        int left = qFloor(x);
+        int phase = qRound((x - left) * kTilePhases);
+        if (phase == kTilePhases) {
+            ++left;
+            phase = 0;
+        }
+        const int copied = std::min(tileWidth, width - left);
+        if (copied <= 0)
+            break;
+        const QImage &tile = cellTile(static_cast<std::size_t>(cell), phase, tileWidth);
+        const uchar *tileBits = tile.constBits();
+        const auto tileBytes = static_cast<std::size_t>(tile.bytesPerLine());
+        uchar *to = rowBits + static_cast<std::size_t>(left) * 4;
+        for (int line = 0; line < m_rowHeight; ++line, to += rowBytes, tileBits += tileBytes)
+            std::memcpy(to, tileBits, static_cast<std::size_t>(copied) * 4);
+    }
+    painter.drawImage(QPoint(0, y), m_rowImage);
+    return true;
+}
+
+const QImage &RxPane::cellTile(std::size_t cell, int phase, int tileWidth) const {
+    const quint32 glyph = m_rowGlyphs[cell];
+    const std::size_t code = m_rowCodes[cell];
+    if (m_tiles.empty())
+        m_tiles.resize(m_cellGlyphs.size() * kTilePhases);
+    QImage &tile = m_tiles[code * kTilePhases + static_cast<std::size_t>(phase)];
+    if (tile.isNull()) {
+        tile = QImage(tileWidth, m_rowHeight, QImage::Format_RGB32);
+        tile.fill(m_tileBackground);
+        QPainter tilePainter(&tile);
+        tilePainter.setPen(m_tileInk);
+        const QPointF at(static_cast<qreal>(phase) / kTilePhases, 0);
+        QGlyphRun one = m_glyphRun;
+        one.setRawData(&glyph, &at, 1);
+        tilePainter.drawGlyphRun(QPointF(0, m_ascent), one);
+    }
+    return tile;
+}
+
 void RxPane::updateCellGlyphs() {
     // What the cell font itself holds of the first 256 codes, found once: received data is
     // drawn from this table. A code it lacks (0) leaves its rows to text drawing and Qt's
@@ -190,6 +252,7 @@ void RxPane::updateCellGlyphs() {
         m_glyphRun.rawFont().glyphIndexesForChars(codes.data(), static_cast<int>(codes.size()),
                                                   m_cellGlyphs.data(), &found);
     m_cellPositions.clear();
+    m_tiles.clear();
 }
 
 bool RxPane::glyphsOfRow(std::size_t from, std::size_t to) const {
@@ -202,6 +265,7 @@ bool RxPane::glyphsOfRow(std::size_t from, std::size_t to) const {
             m_cellPositions[i] = QPointF(kMarginX + static_cast<qreal>(i) * m_cellWidth, 0);
     }
     m_rowGlyphs.resize(cells);
+    m_rowCodes.resize(cells);
     const bool ascii = m_layout.encoding().isUtf8();
     for (std::size_t pos = from; pos < to; ++pos) {
         const char32_t code = shownCode(ascii ? static_cast<unsigned char>(m_layout.text()[pos])
@@ -210,6 +274,7 @@ bool RxPane::glyphsOfRow(std::size_t from, std::size_t to) const {
         if (glyph == 0)
             return false;
         m_rowGlyphs[pos - from] = glyph;
+        m_rowCodes[pos - from] = static_cast<std::uint8_t>(code);
     }
     return true;
 }
