@@ -58,7 +58,7 @@ std::uint32_t TComm::BaudRate() const {
 
 void TComm::setLineSettings(const LineSettings &settings) {
     CommPort &port = *m_impl;
-    if (settings.baud == 0 || settings.dataBits < 5 || settings.dataBits > 8)
+    if (settings.dataBits < 5 || settings.dataBits > 8)
         throw ECommsError("The line settings " + DescribeLine(settings) + " are not valid");
     if (port.open && settings != port.line && !port.device.setLine(settings))
         throw ECommsError("The device on " + port.name + " refused the line settings " +

@@ -54,9 +54,9 @@ public:
     [[nodiscard]] std::uint32_t BaudRate() const;
 
     // Framing, flow control and the speed as one block, BaudRate included. Only stored while
-    // closed; while open applied at once, and a block the device does not take throws
-    // ECommsError saying so, with the line and these settings left as they were. Unlike
-    // setBaudRate, whose refusals stay silent.
+    // closed; while open applied at once, and a block the device does not take (a speed of 0
+    // included) throws ECommsError saying so, with the line and these settings left as they
+    // were. Unlike setBaudRate, whose refusals stay silent. Data bits beyond 5 to 8 throw.
     void setLineSettings(const LineSettings &settings);
     [[nodiscard]] LineSettings lineSettings() const;
 

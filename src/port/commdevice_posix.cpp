@@ -98,7 +98,9 @@ void CommDevice::start(const LineSettings &line, bool dtr, bool rts) {
 }
 
 bool CommDevice::setLine(const LineSettings &line) {
-    return ApplyLineSettings(m_native->fd, line);
+    // Speed 0 is no speed: refused, and the rest of the block with it, so that the line stays
+    // exactly as it was.
+    return line.baud != 0 && ApplyLineSettings(m_native->fd, line);
 }
 
 bool CommDevice::setModemLine(ModemLine line, bool raised) {

@@ -103,9 +103,13 @@ TEST(LineTest, ARefusedBlockSaysSoAndLeavesTheLineAsItWas) {
     EXPECT_EQ(lineSeen(pty, shim), "57600 7O1");
     EXPECT_EQ(port.lineSettings(), start);
 
-    // Values no line can take are refused before the device hears of them, open or closed.
-    for (const LineSettings &bad :
-         {LineSettings{0, 8}, LineSettings{9600, 4}, LineSettings{9600, 9}}) {
+    // A speed of 0 is no speed: the device's refusal, said.
+    EXPECT_EQ(lineRefusal(port, {0}), "The device on " + pty.slavePath() +
+                                          " refused the line settings 0 8N1; the line stays at "
+                                          "57600 7O1");
+    EXPECT_EQ(lineSeen(pty, shim), "57600 7O1");
+    // Data bits no line has are refused before the device hears of them, open or closed.
+    for (const LineSettings &bad : {LineSettings{9600, 4}, LineSettings{9600, 9}}) {
         SCOPED_TRACE(DescribeLine(bad));
         EXPECT_EQ(lineRefusal(port, bad),
                   "The line settings " + DescribeLine(bad) + " are not valid");
