@@ -3,6 +3,8 @@
 #include "app/kit/settingsstore.h"
 #include "app/line/linestore.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +45,42 @@ TEST_F(LineStoreTest, DamagedValuesReadAsNothingStored) {
     WriteSetting("LinePorts/COM5/Line", "4800 8N1");
     WriteSetting("LinePorts/COM5/SpeedEntry", "x1");
     EXPECT_EQ(ReadStoredLine("COM5"), (StoredLine{{4800}, {}}));
+}
+
+TEST_F(LineStoreTest, AnOpenTakesTheStoredLineAndItsSpeedOnlyOverTheSameListEntry) {
+    // Nothing stored: the line the speed list makes, 8N1 without flow control.
+    EXPECT_EQ(LineForOpen("COM3", 38400, 3), LineSettings{38400});
+    EXPECT_TRUE(SettingsStore().allKeys().isEmpty()) << "an open writes nothing";
+
+    // Framing set in the window at the list's speed: the list keeps deciding the speed.
+    RememberLine("COM3", {115200, 7, Parity::Even}, false, 15);
+    EXPECT_EQ(LineForOpen("COM3", 9600, 11), (LineSettings{9600, 7, Parity::Even}));
+    // A speed chosen in the window holds while the list shows the entry it was chosen over.
+    RememberLine("COM3", {74880, 7, Parity::Even}, true, 15);
+    EXPECT_EQ(LineForOpen("COM3", 115200, 15), (LineSettings{74880, 7, Parity::Even}));
+    EXPECT_EQ(LineForOpen("COM3", 9600, 11), (LineSettings{9600, 7, Parity::Even}));
+    // Framing changed later at the same speed keeps that speed's entry.
+    RememberLine("COM3", {74880, 8, Parity::None, StopBits::Two}, false, 15);
+    EXPECT_EQ(LineForOpen("COM3", 115200, 15),
+              (LineSettings{74880, 8, Parity::None, StopBits::Two}));
+    // The list's speed came back (an Open with another entry): the old choice is dropped.
+    RememberLine("COM3", {9600, 8, Parity::None, StopBits::Two}, false, 11);
+    EXPECT_EQ(LineForOpen("COM3", 115200, 15),
+              (LineSettings{115200, 8, Parity::None, StopBits::Two}));
+    EXPECT_EQ(LineForOpen("COM4", 115200, 15), LineSettings{115200});
+}
+
+TEST_F(LineStoreTest, RememberingWhatIsStoredWritesNothing) {
+    RememberLine("COM3", {74880, 7, Parity::Even}, true, 15);
+    const QString file = SettingsStore().fileName();
+    const QByteArray before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    RememberLine("COM3", {74880, 7, Parity::Even}, false, 11);
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
 }
 
 TEST_F(LineStoreTest, TheReopenChoiceIsOffUntilStoredOn) {

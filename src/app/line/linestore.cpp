@@ -54,6 +54,26 @@ void WriteStoredLine(const std::string &port, const StoredLine &stored) {
                  stored.speedEntry ? std::to_string(*stored.speedEntry) : std::string());
 }
 
+LineSettings LineForOpen(const std::string &port, std::uint32_t listSpeed, int speedEntry) {
+    const std::optional<StoredLine> stored = ReadStoredLine(port);
+    LineSettings line = stored ? stored->line : LineSettings{};
+    if (!stored || stored->speedEntry != speedEntry)
+        line.baud = listSpeed;
+    return line;
+}
+
+void RememberLine(const std::string &port, const LineSettings &line, bool speedChosen,
+                  int speedEntry) {
+    const std::optional<StoredLine> old = ReadStoredLine(port);
+    StoredLine stored{line, std::nullopt};
+    if (speedChosen)
+        stored.speedEntry = speedEntry;
+    else if (old && old->line.baud == line.baud)
+        stored.speedEntry = old->speedEntry;
+    if (old != stored)
+        WriteStoredLine(port, stored);
+}
+
 bool ReadReopenChoice() {
     return readText("ReopenOnReturn") == "1";
 }
