@@ -93,10 +93,11 @@ TEST_F(ConsoleAccessTest, ASecondF2BringsTheSameConsoleToTheFront) {
 TEST_F(ConsoleAccessTest, TheFreeSurfaceOffersTheConsoleAndItsEntryShowsIt) {
     const QPoint betweenThePanes(400, m_main->WINTx->y() - 3);
     ASSERT_EQ(m_main->childAt(betweenThePanes), nullptr);
-    EXPECT_EQ(
-        rightClick(m_main.get(), betweenThePanes),
-        (QStringList{QStringLiteral("Device console...\tF2"),
-                     QStringLiteral("Position view...\tF3"), QStringLiteral("Messages...\tF4")}));
+    EXPECT_EQ(rightClick(m_main.get(), betweenThePanes),
+              (QStringList{
+                  QStringLiteral("Device console...\tF2"), QStringLiteral("Position view...\tF3"),
+                  QStringLiteral("Messages...\tF4"), QStringLiteral("Line settings...\tF5"),
+                  QStringLiteral("Reopen the port when the device returns\tF6")}));
     EXPECT_FALSE(m_console->isVisible());
 
     EXPECT_FALSE(rightClick(m_main.get(), betweenThePanes, QStringLiteral("Device console...\tF2"))

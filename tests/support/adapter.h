@@ -2,7 +2,8 @@
 // name does when it is pulled out and plugged in again.
 #pragma once
 
-#include "pty.h"
+// Through the include path, not beside this file: on Windows win32/pty.h stands in for it.
+#include <pty.h>
 
 #include <memory>
 #include <string>

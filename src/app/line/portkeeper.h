@@ -35,6 +35,9 @@ public:
     // The user closed the port: nothing to wait for any more.
     void closed();
 
+    // The port as the user opened it, which the keeper finds again.
+    [[nodiscard]] const std::string &portName() const { return m_portName; }
+
     // Between the device going away and its reopening, with the reopen choice on.
     [[nodiscard]] bool away() const { return m_away; }
     // Why a send is refused while away: the port and since when.

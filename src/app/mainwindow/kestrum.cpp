@@ -2,8 +2,11 @@
 #include "app/mainwindow/kestrum.h"
 #include "app/console/unit2.h"
 #include "app/kit/errorbox.h"
+#include "app/kit/localetext.h"
 #include "app/kit/notices.h"
 #include "app/kit/regg.h"
+#include "app/line/linewindow.h"
+#include "app/line/portkeeper.h"
 #include "app/mainwindow/tcombobox.h"
 #include "app/messages/messageswindow.h"
 #include "app/position/positionview.h"
@@ -52,6 +55,19 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     CreateControls();
     move(screen()->availableGeometry().center() - rect().center());
     ConnectEvents();
+    m_keeper = new PortKeeper(Comm1,
+                              {[this](const std::string &notice) {
+                                   Notices::hub().post(QStringLiteral("Port"),
+                                                       fromLocaleBytes(notice), BitBtn1);
+                               },
+                               [this](const std::string &gap) { m_receive.takeNote(gap); }},
+                              this);
+    m_transmit.setHold([this] {
+        if (!m_keeper->away())
+            return false;
+        Notices::hub().post(QStringLiteral("Tx"), fromLocaleBytes(m_keeper->awayNotice()), BT_TX);
+        return true;
+    });
     CreateCommands();
     Guarded([this] { FormCreate(); });
     // Nothing of the console exists while start-up runs; it never sees this window, only the

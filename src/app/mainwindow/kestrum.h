@@ -15,7 +15,9 @@
 #include <vector>
 
 class CountLabel;
+class LineWindow;
 class MessagesWindow;
+class PortKeeper;
 class PortWatch;
 class PositionView;
 class QCheckBox;
@@ -81,6 +83,8 @@ public:
     void ShowPositionView();
     // F4: the notices of this run (kestrum_commands.cpp).
     void ShowMessages();
+    // F5: the line settings window on Comm1, made at its first showing.
+    void ShowLineSettings();
 
     // The port (kestrum_port.cpp).
     void BitBtn1Click(); // Open/Close
@@ -142,6 +146,16 @@ private:
     // The box's fixed text says nothing of why: standard error and Open's tooltip say it,
     // until an open succeeds.
     void TellWhyNotOpened(const ECommsError &failure);
+    // The line stored for the port about to open, at the speed ApplyLineSpeed has just set
+    // unless a speed chosen in the line settings window still holds; nothing stored, nothing
+    // changes.
+    void SetStoredLine();
+    // What the line settings window set, stored for the port it was set for.
+    void StoreLine(const LineSettings &line, bool speedChosen);
+    // The port the user opened while it is open or away; else the one the next Open takes.
+    [[nodiscard]] std::string LinePortName() const;
+    // The free surface menu's "Reopen the port when the device returns".
+    void CreateReopenCommand();
     // "Tx(" TxByteTotal ")" on BT_TX.
     void ShowTxByteTotal();
     // Auto-send on the steady clock (kestrum_transmit.cpp).
@@ -160,6 +174,9 @@ private:
     // Made after start-up and given Comm1 and ApplyLineSpeed; it goes before either does.
     std::unique_ptr<TForm2> m_console;
     std::unique_ptr<MessagesWindow> m_messages;
+    // Made before start-up opens the port: it takes Comm1's word that the device is gone.
+    PortKeeper *m_keeper = nullptr;
+    std::unique_ptr<LineWindow> m_lineWindow;
 };
 
 // The main window, set at the start of its construction; a handle only: nothing is wired

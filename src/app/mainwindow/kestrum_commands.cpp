@@ -1,5 +1,8 @@
 // The main window's commands beyond its controls: a key each, and the free surface's menu.
 #include "app/kit/errorbox.h"
+#include "app/line/linestore.h"
+#include "app/line/linewindow.h"
+#include "app/line/portkeeper.h"
 #include "app/mainwindow/kestrum.h"
 #include "app/messages/messageswindow.h"
 
@@ -11,6 +14,39 @@ void TForm1::CreateCommands() {
     addCommand(QStringLiteral("Device console...\tF2"), &TForm1::BitBtn2Click);
     addCommand(QStringLiteral("Position view...\tF3"), &TForm1::ShowPositionView);
     addCommand(QStringLiteral("Messages...\tF4"), &TForm1::ShowMessages);
+    addCommand(QStringLiteral("Line settings...\tF5"), &TForm1::ShowLineSettings);
+    CreateReopenCommand();
+}
+
+void TForm1::CreateReopenCommand() {
+    auto *reopen = new QAction(QStringLiteral("Reopen the port when the device returns"), this);
+    reopen->setObjectName(QStringLiteral("ReopenOnReturn"));
+    reopen->setShortcut(QKeySequence(QStringLiteral("F6")));
+    reopen->setShortcutContext(Qt::WindowShortcut);
+    reopen->setCheckable(true);
+    // Read, never written back: a run that leaves it alone stores nothing.
+    reopen->setChecked(ReadReopenChoice());
+    m_keeper->setReopen(reopen->isChecked());
+    connect(reopen, &QAction::toggled, this, [this](bool on) {
+        Guarded([this, on] {
+            m_keeper->setReopen(on);
+            WriteReopenChoice(on);
+        });
+    });
+    addAction(reopen);
+}
+
+void TForm1::ShowLineSettings() {
+    if (!m_lineWindow) {
+        m_lineWindow = std::make_unique<LineWindow>(Comm1);
+        connect(m_lineWindow.get(), &LineWindow::lineChanged, this,
+                [this](const LineSettings &line, bool speedChosen) {
+                    Guarded([&] { StoreLine(line, speedChosen); });
+                });
+    }
+    m_lineWindow->show();
+    m_lineWindow->raise();
+    m_lineWindow->activateWindow();
 }
 
 void TForm1::ShowMessages() {

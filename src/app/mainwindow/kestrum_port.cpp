@@ -4,6 +4,8 @@
 #include "app/kit/notices.h"
 #include "app/kit/portwatch.h"
 #include "app/kit/regg.h"
+#include "app/line/linestore.h"
+#include "app/line/portkeeper.h"
 #include "app/mainwindow/kestrum.h"
 #include "app/mainwindow/tcombobox.h"
 #include "core/linespeed.h"
@@ -53,15 +55,34 @@ void TForm1::ApplyLineSpeed() {
 void TForm1::OpenSelectedPort() {
     Comm1.setCommName(toLocaleBytes(SelCOM->currentText()));
     ApplyLineSpeed();
+    SetStoredLine();
     try {
         Comm1.OpenPort();
     } catch (const ECommsError &e) {
         TellWhyNotOpened(e);
         throw; // the box still shows the port's own message
     }
+    m_keeper->opened();
     ClearNotice(BitBtn1);
     BitBtn1->setText(QStringLiteral("Close"));
     BT_TX->setEnabled(true);
+}
+
+void TForm1::SetStoredLine() {
+    const LineSettings line =
+        LineForOpen(Comm1.CommName(), Comm1.BaudRate(), SelBPS->currentIndex());
+    if (line != Comm1.lineSettings())
+        Comm1.setLineSettings(line); // closed: only stored, never refused
+}
+
+void TForm1::StoreLine(const LineSettings &line, bool speedChosen) {
+    RememberLine(LinePortName(), line, speedChosen, SelBPS->currentIndex());
+}
+
+std::string TForm1::LinePortName() const {
+    if (Comm1.isOpen() || m_keeper->away())
+        return m_keeper->portName();
+    return toLocaleBytes(SelCOM->currentText());
 }
 
 void TForm1::TellWhyNotOpened(const ECommsError &failure) {
@@ -78,6 +99,7 @@ void TForm1::BitBtn1Click() {
         OpenSelectedPort();
     } else {
         Comm1.ClosePort();
+        m_keeper->closed();
         BitBtn1->setText(QStringLiteral("Open"));
         BT_TX->setEnabled(false);
     }

@@ -62,6 +62,17 @@ void ReceivePath::take(std::string_view chunk) {
     }
 }
 
+void ReceivePath::takeNote(std::string_view text) {
+    const Batch batch(*this);
+    try {
+        m_form.WINRx->appendText(text);
+        flushAtBound();
+    } catch (...) {
+        if (!m_failure)
+            m_failure = std::current_exception();
+    }
+}
+
 const std::string &ReceivePath::rendered(std::string_view chunk) {
     // Appended, not assigned: moving the stamp in would give the buffer's capacity away.
     m_chunkText.clear();

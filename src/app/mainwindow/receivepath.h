@@ -45,6 +45,9 @@ public:
     // batch's end, and no box opens for the same failure dismissed less than kSameFailureQuiet
     // ago.
     void take(std::string_view chunk);
+    // Text of the program's own (the gap a vanished device left), into the pane as it is, in a
+    // batch of its own, and so into the log with the rest.
+    void takeNote(std::string_view text);
 
     // While AutoSave is on, appends the pane's text and CR LF to the log: before the pane is
     // emptied in any way. An empty pane adds nothing. Throws the log's failure.

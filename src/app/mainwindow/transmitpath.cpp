@@ -10,7 +10,9 @@ TransmitPath::TransmitPath(TComm &port, std::function<void()> autoSend,
     : m_port(port), m_autoSend(std::move(autoSend)), m_totalChanged(std::move(totalChanged)) {}
 
 bool TransmitPath::send(std::string_view bytes) {
-    if (!m_port.isOpen() || bytes.empty())
+    if (bytes.empty() || (m_hold && m_hold()))
+        return false;
+    if (!m_port.isOpen())
         return false;
     // Pieces refused halfway would tear the send on the line: it must fit as a whole.
     if (bytes.size() > m_port.WriteRoom()) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 class TComm;
 
@@ -28,6 +29,9 @@ public:
     // so no half command reaches the device. What goes out is queued in
     // order, at most TxBuffer's size at a time, and counted. Returns whether it was queued.
     bool send(std::string_view bytes);
+    // Asked before every send: true refuses it, the holder having told the user why (the
+    // device is away and the port waits to reopen it).
+    void setHold(std::function<bool()> hold) { m_hold = std::move(hold); }
 
     // ClearTx.
     void clearTotal();
@@ -48,6 +52,7 @@ private:
     TComm &m_port;
     std::function<void()> m_autoSend;
     std::function<void()> m_totalChanged;
+    std::function<bool()> m_hold;
     std::array<std::uint8_t, kTxBufferSize> TxBuffer{};
     std::uint16_t TxLength = 0;
     std::int32_t TxByteTotal = 0;
