@@ -3,6 +3,7 @@
 #include "sys/textfile_platform.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,12 +56,14 @@ FileError notRegularFile() {
     return {FileError::Step::Create, FileError::Kind::AccessDenied, EACCES, "Not a regular file"};
 }
 
-bool folderExists(const std::string &path) {
+std::string folderOf(const std::string &path) {
     const std::size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool folderExists(const std::string &path) {
     struct stat status {};
-    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return ::stat(folderOf(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 // ENOENT stands for a missing file and for a missing folder; only the first is "not found".
@@ -139,9 +142,76 @@ FileResult replaceRegularFile(const std::string &path, int flags, std::string_vi
 }
 } // namespace
 
+namespace {
+// The name the file at path has in the end, a link the user chose followed, so that the new
+// file is made beside the file itself and the link stays a link.
+std::string finalName(const std::string &path) {
+    char *real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr)
+        return path;
+    std::string name(real);
+    std::free(real);
+    return name;
+}
+
+enum class Beside { Replaced, Impossible, Failed };
+
+// Writes the text into a new file beside the target and renames it over the target, so the
+// target holds the old text or the new one, never a part. Impossible, with nothing changed,
+// where the folder takes no new file or the new one could not keep the target's owner.
+Beside replaceBeside(const std::string &target, const struct stat &status, std::string_view text,
+                     int &err) {
+    std::string temporary = folderOf(target) + "/.kestrum-XXXXXX";
+    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (file.get() < 0) {
+        err = errno;
+        return err == EACCES || err == EPERM ? Beside::Impossible : Beside::Failed;
+    }
+    const auto giveUp = [&](Beside why) {
+        err = errno;
+        ::unlink(temporary.c_str());
+        return why;
+    };
+    if (::fchmod(file.get(), status.st_mode & 07777) != 0 ||
+        (::fchown(file.get(), status.st_uid, status.st_gid) != 0 && status.st_uid != ::geteuid()))
+        return giveUp(Beside::Impossible);
+    if (!writeAll(file.get(), text) || ::fsync(file.get()) != 0 || file.close())
+        return giveUp(Beside::Failed);
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+        return giveUp(errno == ENOSPC || errno == EDQUOT ? Beside::Failed : Beside::Impossible);
+    return Beside::Replaced;
+}
+} // namespace
+
 FileResult ReplaceFileContents(const std::string &path, std::string_view text) {
-    FileIdentity created;
-    return replaceRegularFile(path, 0, text, created);
+    struct stat before {};
+    const bool existed = ::stat(path.c_str(), &before) == 0;
+    // Opened and checked as before, so a file that cannot be written, or no file at all, is
+    // told as before; nothing is emptied.
+    Descriptor target(openWithoutWaiting(path, O_WRONLY | O_CREAT));
+    if (target.get() < 0)
+        return errno == ENXIO ? notRegularFile() : openFailed(path);
+    struct stat status {};
+    if (::fstat(target.get(), &status) != 0)
+        return failed(FileError::Step::Create);
+    if (!S_ISREG(status.st_mode))
+        return notRegularFile();
+    const std::string name = finalName(path);
+    int err = 0;
+    switch (replaceBeside(name, status, text, err)) {
+    case Beside::Replaced:
+        return {};
+    case Beside::Failed:
+        if (!existed)
+            ::unlink(name.c_str()); // made empty just now: no file stays where there was none
+        return FileErrorFromErrno(FileError::Step::Write, err);
+    case Beside::Impossible:
+        break;
+    }
+    // A folder that takes no new file leaves the file's own place as the only way.
+    if (::ftruncate(target.get(), 0) != 0 || !writeAll(target.get(), text))
+        return failed(FileError::Step::Write);
+    return target.close();
 }
 
 FileResult CreateEmptyFile(const std::string &path, FileIdentity &created) {

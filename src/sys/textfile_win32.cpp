@@ -158,7 +158,79 @@ FileResult replaceRegularFile(const std::string &path, DWORD flags, std::string_
 
 } // namespace
 
+namespace {
+enum class Beside { Replaced, Impossible, Failed };
+
+// Writes the text into a new file beside the target and puts it in the target's place in one
+// step (ReplaceFileW keeps the target's attributes and security; MoveFileExW for a target made
+// just now), so the target holds the old text or the new one, never a part. Impossible, with
+// nothing changed, where the folder takes no new file or the system will not swap them.
+Beside replaceBeside(const std::wstring &target, bool existed, std::string_view text,
+                     DWORD &error) {
+    std::wstring temporary;
+    for (unsigned attempt = 0; attempt < 100 && temporary.empty(); ++attempt) {
+        const std::wstring name = target + L".kestrum-" + std::to_wstring(GetCurrentProcessId()) +
+                                  L"-" + std::to_wstring(attempt);
+        Handle file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.isOpen()) {
+            error = GetLastError();
+            if (error == ERROR_FILE_EXISTS)
+                continue;
+            return error == ERROR_ACCESS_DENIED ? Beside::Impossible : Beside::Failed;
+        }
+        temporary = name;
+        if (!writeAll(file.get(), text, error) || !FlushFileBuffers(file.get()) || file.close()) {
+            if (error == ERROR_SUCCESS)
+                error = GetLastError();
+            DeleteFileW(temporary.c_str());
+            return Beside::Failed;
+        }
+    }
+    if (temporary.empty())
+        return Beside::Impossible;
+    const bool swapped = existed
+                             ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                             : MoveFileExW(temporary.c_str(), target.c_str(),
+                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!swapped) {
+        error = GetLastError();
+        DeleteFileW(temporary.c_str());
+        return error == ERROR_DISK_FULL ? Beside::Failed : Beside::Impossible;
+    }
+    return Beside::Replaced;
+}
+} // namespace
+
 FileResult ReplaceFileContents(const std::string &path, std::string_view text) {
+    DWORD error = ERROR_SUCCESS;
+    // Opened and checked as before, so a file that cannot be written, or no file at all, is
+    // told as before; nothing is emptied.
+    Handle file(openFile(path, OPEN_ALWAYS, 0, error));
+    if (!file.isOpen())
+        return failed(FileError::Step::Create, error);
+    const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+    FileIdentity identity;
+    if (!regularFile(file.get(), identity))
+        return notRegularFile();
+    std::wstring target;
+    if (!widePath(path, target))
+        return failed(FileError::Step::Create, ERROR_INVALID_NAME);
+    // Another program may hold the file open while we swap it: let go of ours first.
+    if (const FileResult closed = file.close())
+        return closed;
+    switch (replaceBeside(target, existed, text, error)) {
+    case Beside::Replaced:
+        return {};
+    case Beside::Failed:
+        if (!existed)
+            DeleteFileW(target.c_str()); // made empty just now: no file stays where there was none
+        return failed(FileError::Step::Write, error);
+    case Beside::Impossible:
+        break;
+    }
+    // The file's own place as the only way left, as a folder that takes no new file needs.
     FileIdentity created;
     return replaceRegularFile(path, 0, text, created);
 }

@@ -5,10 +5,12 @@
 #include "sys/textfile.h"
 #include "textfiletest.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -111,6 +113,45 @@ TEST_F(TextFileTest, AWriteThatDoesNotFitFailsAndLeavesNoTornBlock) {
     EXPECT_EQ(readFile(path), "first\r\n");
     EXPECT_EQ(failureOf([&] { WriteCaptureFile(at("capture.txt"), "more than ten bytes"); }),
               "Stream write error");
+}
+
+std::vector<std::string> namesIn(const fs::path &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A disk that fills in the middle of a save: the earlier file stays whole, nothing is left
+// beside it, and a file that was not there before is not there after.
+TEST_F(TextFileTest, ASaveThatFailsLeavesTheEarlierFileWhole) {
+    const std::string earlier(718, 'g');
+    writeFile(at("track.gpx"), earlier);
+    {
+        const FileSizeLimit limit(100);
+        EXPECT_EQ(failureOf([&] { WriteCaptureFile(at("track.gpx"), std::string(65536, 'n')); }),
+                  "Stream write error");
+        EXPECT_EQ(failureOf([&] { WriteCaptureFile(at("new.txt"), std::string(200, 'n')); }),
+                  "Stream write error");
+    }
+    EXPECT_EQ(readFile(at("track.gpx")), earlier);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"track.gpx"});
+}
+
+// What replaces a file keeps its permissions, and a link the user chose stays a link.
+TEST_F(TextFileTest, ASaveReplacesTheFileBehindALinkWithItsPermissions) {
+    fs::create_directory(at("real"));
+    writeFile(at("real/target.txt"), "old");
+    fs::permissions(at("real/target.txt"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(at("real/target.txt"), at("link.txt"));
+    WriteCaptureFile(at("link.txt"), "new");
+    EXPECT_TRUE(fs::is_symlink(at("link.txt")));
+    EXPECT_EQ(readFile(at("real/target.txt")), "new");
+    EXPECT_EQ(fs::status(at("real/target.txt")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(namesIn(at("real")), std::vector<std::string>{"target.txt"});
 }
 
 // Even root may not create files in /sys, so this holds however the tests run.

@@ -4,7 +4,9 @@
 #include "sys/textfile.h"
 #include "textfiletest.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include <windows.h>
 
@@ -35,6 +37,32 @@ TEST_F(TextFileTest, NamesBeyondAsciiAreWrittenUnderTheirOwnName) {
     const FileIdentity log = CreateEmptyLog(path);
     FlushAutoSaveLog(path, log, "log");
     EXPECT_EQ(readFile(dir.path() / name), "log\r\n");
+}
+
+// A save puts a complete new file in the old one's place (ReplaceFileW), rather than writing
+// over it: a reader holding the earlier file still reads it whole, and nothing is left beside.
+TEST_F(TextFileTest, ASaveSwapsInACompleteFileAndLeavesNothingBeside) {
+    const std::string path = at("track.gpx");
+    writeFile(path, "earlier");
+    const std::wstring wide = fs::path(path).wstring();
+    const HANDLE reader = CreateFileW(wide.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    WriteCaptureFile(path, "the new track");
+    char held[32] = {};
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(reader, held, sizeof held, &got, nullptr));
+    CloseHandle(reader);
+    EXPECT_EQ(std::string(held, got), "earlier") << "the file was written over in place";
+    EXPECT_EQ(readFile(path), "the new track");
+    WriteCaptureFile(at("new.txt"), "made");
+    EXPECT_EQ(readFile(at("new.txt")), "made");
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"new.txt", "track.gpx"}));
 }
 
 // The flush writes only to the file that was created, never to one that replaced it.

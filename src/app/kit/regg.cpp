@@ -2,9 +2,12 @@
 #include "app/kit/regg.h"
 #include "app/kit/localetext.h"
 #include "app/kit/notices.h"
+#include "app/kit/settingsguard.h"
 #include "app/kit/settingsstore.h"
 
 #include <QFile>
+
+#include <map>
 
 namespace {
 QString key(std::string_view name) {
@@ -32,10 +35,27 @@ void setAsideIfUnparsable() {
             QStringLiteral("Settings"),
             QStringLiteral("cannot parse the settings in %1; using the defaults").arg(file));
 }
+// The options changed while the file must stay as it is, so the window still reads them back.
+std::map<std::string, std::string, std::less<>> &heldInMemory() {
+    static std::map<std::string, std::string, std::less<>> held;
+    return held;
+}
+
+// True when the file may be read through Qt and replaced.
+bool storeFileUsable() {
+    if (!SettingsFileWritable())
+        return false;
+    heldInMemory().clear();
+    setAsideIfUnparsable();
+    return true;
+}
 } // namespace
 
 std::string ReadSetting(std::string_view name) {
-    setAsideIfUnparsable();
+    if (!storeFileUsable()) {
+        if (const auto held = heldInMemory().find(name); held != heldInMemory().end())
+            return held->second;
+    }
     const QSettings store = SettingsStore();
     const QVariant value = store.value(key(name));
     if (!value.isValid()) {
@@ -54,7 +74,10 @@ std::string ReadSetting(std::string_view name) {
 }
 
 void WriteSetting(std::string_view name, std::string_view value) {
-    setAsideIfUnparsable();
+    if (!storeFileUsable()) {
+        heldInMemory().insert_or_assign(std::string(name), std::string(value));
+        return;
+    }
     QSettings store = SettingsStore();
     store.setValue(key(name), fromLocaleBytes(value));
     store.sync();

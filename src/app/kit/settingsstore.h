@@ -6,3 +6,6 @@
 // The current user's store in the native format: on Windows exactly the registry key
 // HKCU\Software\Brindlemoor\Kestrum, on Linux ~/.config/Brindlemoor/Kestrum.conf.
 [[nodiscard]] QSettings SettingsStore();
+
+// The store's file on Linux, named without reading it: making the store object reads it.
+[[nodiscard]] QString SettingsFileName();
