@@ -97,7 +97,7 @@ TEST_F(ConsoleAccessTest, TheFreeSurfaceOffersTheConsoleAndItsEntryShowsIt) {
               (QStringList{
                   QStringLiteral("Device console...\tF2"), QStringLiteral("Position view...\tF3"),
                   QStringLiteral("Messages...\tF4"), QStringLiteral("Line settings...\tF5"),
-                  QStringLiteral("Reopen the port when the device returns\tF6")}));
+                  QStringLiteral("Reopen the port when the device returns\tShift+F5")}));
     EXPECT_FALSE(m_console->isVisible());
 
     EXPECT_FALSE(rightClick(m_main.get(), betweenThePanes, QStringLiteral("Device console...\tF2"))

@@ -21,7 +21,7 @@ void TForm1::CreateCommands() {
 void TForm1::CreateReopenCommand() {
     auto *reopen = new QAction(QStringLiteral("Reopen the port when the device returns"), this);
     reopen->setObjectName(QStringLiteral("ReopenOnReturn"));
-    reopen->setShortcut(QKeySequence(QStringLiteral("F6")));
+    reopen->setShortcut(QKeySequence(QStringLiteral("Shift+F5")));
     reopen->setShortcutContext(Qt::WindowShortcut);
     reopen->setCheckable(true);
     // Read, never written back: a run that leaves it alone stores nothing.
