@@ -1,10 +1,8 @@
 // Opening on POSIX: the failure messages in their order, exclusivity and the termios settings.
-#include "bytes.h"
 #include "openfailure.h"
 #include "port/comm.h"
 #include "port/openreason.h"
 #include "pty.h"
-#include "receiver.h"
 #include "tempdir.h"
 
 #include <fcntl.h>
@@ -13,44 +11,21 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace {
-
-speed_t outputSpeed(const PseudoTerminal &pty) {
-    const termios tio = pty.lineSettings();
-    return cfgetospeed(&tio);
-}
-
-} // namespace
-
 TEST(OpenTest, FailuresLeaveThePortClosedAndReusable) {
     TempDir dir;
     const std::string plainFile = (dir.path() / "not-a-tty").string();
     std::ofstream(plainFile) << "x";
     const std::string missing = (dir.path() / "no-such-port").string();
-    struct Case {
-        std::string name;
-        std::string message;
-        std::string cause;
-    };
-    const Case cases[] = {
-        {"", "Error opening serial port", ": No port is selected"},
-        {missing, "Error opening serial port", missing + ": No such file or directory"},
-        {"kestrum-no-such-port", "Error opening serial port",
-         "/dev/kestrum-no-such-port: No such file or directory"},
-        {plainFile, "File handle is not a comm handle ", plainFile + ": Not a serial device"},
-    };
     PseudoTerminal pty;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        TComm port;
-        port.setCommName(c.name);
-        EXPECT_EQ(openFailure(port), c.message);
-        EXPECT_FALSE(port.isOpen());
-        EXPECT_EQ(openFailureCause(port), c.cause);
-        // Nothing of the failed attempt lingers: the next open on a real port works.
-        port.setCommName(pty.slavePath());
-        EXPECT_EQ(openFailure(port), "opened");
-    }
+    expectFailuresLeaveThePortReusable(
+        {
+            {"", "Error opening serial port", ": No port is selected"},
+            {missing, "Error opening serial port", missing + ": No such file or directory"},
+            {"kestrum-no-such-port", "Error opening serial port",
+             "/dev/kestrum-no-such-port: No such file or directory"},
+            {plainFile, "File handle is not a comm handle ", plainFile + ": Not a serial device"},
+        },
+        pty.slavePath());
     // Not even a lock on the plain file was left behind.
     const int fd = ::open(plainFile.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
@@ -124,48 +99,5 @@ TEST(OpenTest, OpenSetsRaw8N1WithoutFlowControlAtTheStoredSpeed) {
     EXPECT_EQ(tio.c_iflag & (IXON | IXOFF | ICRNL | INPCK | ISTRIP), 0u);
     EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
     EXPECT_EQ(tio.c_oflag & OPOST, 0u);
-    port.ClosePort();
-}
-
-TEST(OpenTest, SpeedChangesApplyAtOnceWhileOpenAndAreOnlyStoredWhileClosed) {
-    PseudoTerminal pty;
-    TComm port;
-    Receiver receiver(port);
-    port.setCommName(pty.slavePath());
-    port.setBaudRate(9600);
-    port.OpenPort();
-
-    // A block still queued (nobody reads the master yet) must survive the change.
-    const Bytes queued = pattern(65535);
-    ASSERT_TRUE(port.WritePortData(bytesOf(queued), static_cast<std::uint16_t>(queued.size())));
-    port.setBaudRate(38400);
-    termios tio = pty.lineSettings();
-    EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B38400));
-    EXPECT_EQ(pty.receive(queued.size()), queued);
-    const Bytes sent = pattern(9);
-    pty.send(sent);
-    ASSERT_TRUE(receiver.waitForBytes(sent.size()));
-
-    // The same value does nothing: a change behind the port's back stays.
-    cfsetospeed(&tio, B1200);
-    cfsetispeed(&tio, B1200);
-    pty.setLineSettings(tio);
-    port.setBaudRate(38400);
-    EXPECT_EQ(outputSpeed(pty), static_cast<speed_t>(B1200));
-
-    // A speed the line cannot take is ignored without a word; the line keeps its speed.
-    port.setBaudRate(0);
-    EXPECT_EQ(port.BaudRate(), 0u);
-    EXPECT_EQ(outputSpeed(pty), static_cast<speed_t>(B1200));
-    EXPECT_TRUE(port.isOpen());
-    // Any other speed goes to the driver unchanged, one without a constant too.
-    port.setBaudRate(12345);
-    EXPECT_EQ(pty.lineSpeed(), 12345u);
-
-    port.ClosePort();
-    port.setBaudRate(115200);
-    EXPECT_EQ(pty.lineSpeed(), 12345u);
-    port.OpenPort();
-    EXPECT_EQ(outputSpeed(pty), static_cast<speed_t>(B115200));
     port.ClosePort();
 }

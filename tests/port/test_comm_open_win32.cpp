@@ -30,29 +30,16 @@ bool systemRefusesSecondOpen(const std::string &port) {
 } // namespace
 
 TEST(OpenTest, FailuresLeaveThePortClosedAndReusable) {
-    struct Case {
-        std::string name;
-        std::string message;
-        std::string causeStart; // the system's own text follows
-    };
-    const Case cases[] = {
-        {"", "Error opening serial port", ": No port is selected"},
-        {"KESTRUM-NO-SUCH-PORT", "Error opening serial port", "\\\\.\\KESTRUM-NO-SUCH-PORT: "},
-        {kPortOnNothing, "File handle is not a comm handle ", "\\\\.\\COM9: Not a serial device"},
-    };
     PseudoTerminal pty;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        TComm port;
-        port.setCommName(c.name);
-        EXPECT_EQ(openFailure(port), c.message);
-        EXPECT_FALSE(port.isOpen());
-        const std::string cause = openFailureCause(port);
-        EXPECT_EQ(cause.substr(0, c.causeStart.size()), c.causeStart);
-        EXPECT_NE(cause.back(), ' ') << cause; // a reason follows the device
-        port.setCommName(pty.slavePath());
-        EXPECT_EQ(openFailure(port), "opened");
-    }
+    expectFailuresLeaveThePortReusable(
+        {
+            {"", "Error opening serial port", ": No port is selected", false},
+            {"KESTRUM-NO-SUCH-PORT", "Error opening serial port",
+             "\\\\.\\KESTRUM-NO-SUCH-PORT: ", false}, // the system's own text follows
+            {kPortOnNothing, "File handle is not a comm handle ",
+             "\\\\.\\COM9: Not a serial device", false},
+        },
+        pty.slavePath());
 }
 
 TEST(OpenTest, TheReasonIsTheSystemsTextAndNamesAnotherProgramForAPortInUse) {
@@ -127,46 +114,5 @@ TEST(OpenTest, DtrAndRtsAreRaisedWhileOpen) {
     }
     EXPECT_TRUE(dtr);
     EXPECT_TRUE(rts);
-    port.ClosePort();
-}
-
-TEST(OpenTest, SpeedChangesApplyAtOnceWhileOpenAndAreOnlyStoredWhileClosed) {
-    PseudoTerminal pty;
-    TComm port;
-    Receiver receiver(port);
-    port.setCommName(pty.slavePath());
-    port.OpenPort();
-
-    // A block still queued (nobody reads the master yet) must survive the change.
-    const Bytes queued = pattern(65535);
-    ASSERT_TRUE(port.WritePortData(bytesOf(queued), static_cast<std::uint16_t>(queued.size())));
-    port.setBaudRate(38400);
-    EXPECT_EQ(pty.lineSpeed(), 38400u);
-    EXPECT_EQ(pty.receive(queued.size()), queued);
-    const Bytes sent = pattern(9);
-    pty.send(sent);
-    ASSERT_TRUE(receiver.waitForBytes(sent.size()));
-
-    // The same value does nothing: a change behind the port's back stays.
-    pty.setLineSpeed(1200);
-    port.setBaudRate(38400);
-    EXPECT_EQ(pty.lineSpeed(), 1200u);
-
-    // Windows refuses 0 without a word; the line keeps its speed.
-    port.setBaudRate(0);
-    EXPECT_EQ(port.BaudRate(), 0u);
-    EXPECT_EQ(pty.lineSpeed(), 1200u);
-
-    port.ClosePort();
-    port.setBaudRate(115200);
-    EXPECT_EQ(pty.lineSpeed(), 1200u);
-    port.OpenPort();
-    EXPECT_EQ(pty.lineSpeed(), 115200u);
-
-    // Whether an odd speed is taken is the driver's matter (Wine falls back to 38400 on a
-    // pty); either way nothing is reported and the port stays open.
-    port.setBaudRate(12345);
-    EXPECT_EQ(port.BaudRate(), 12345u);
-    EXPECT_TRUE(port.isOpen());
     port.ClosePort();
 }

@@ -9,7 +9,9 @@
 #include <poll.h>
 #include <stdexcept>
 #include <stdlib.h>
+#include <string>
 #include <unistd.h>
+#include <utility>
 
 PseudoTerminal::PseudoTerminal() {
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -92,4 +94,19 @@ void PseudoTerminal::setLineSettings(const termios &settings) const {
 
 unsigned PseudoTerminal::lineSpeed() const {
     return ReadLineWord(m_master).speed;
+}
+
+void PseudoTerminal::setLineSpeed(unsigned bits) const {
+    const std::pair<unsigned, speed_t> codes[] = {
+        {1200, B1200}, {9600, B9600}, {38400, B38400}, {115200, B115200}};
+    for (const auto &[speed, code] : codes) {
+        if (speed != bits)
+            continue;
+        termios t = lineSettings();
+        ::cfsetospeed(&t, code);
+        ::cfsetispeed(&t, code);
+        setLineSettings(t);
+        return;
+    }
+    throw std::runtime_error("no termios constant for " + std::to_string(bits) + " bit/s");
 }

@@ -69,13 +69,7 @@ TEST_F(TextFileTest, FailuresGiveTheirExactTexts) {
     const auto notRegular = [](const std::string &path) {
         return "Cannot create file \"" + path + "\". Not a regular file";
     };
-    const struct {
-        const char *what;
-        std::string path;
-        std::string capture; // WriteCaptureFile
-        std::string log;     // CreateEmptyLog
-        std::string flush;   // FlushAutoSaveLog
-    } cases[] = {
+    expectFailureTexts({
         {"missing folder", at("none/x.txt"),
          "Cannot create file \"" + at("none/x.txt") + "\". No such file or directory",
          "Invalid filename", "Invalid filename"},
@@ -90,14 +84,7 @@ TEST_F(TextFileTest, FailuresGiveTheirExactTexts) {
         {"a pipe", at("pipe"), notRegular(at("pipe")), "File access denied", "File not found"},
         {"a pipe with a reader", at("read pipe"), notRegular(at("read pipe")), "File access denied",
          "File not found"},
-    };
-    for (const auto &c : cases) {
-        // Flushed first: the other two create the missing file.
-        EXPECT_EQ(failureOf([&] { FlushAutoSaveLog(c.path, std::nullopt, "text"); }), c.flush)
-            << c.what;
-        EXPECT_EQ(failureOf([&] { WriteCaptureFile(c.path, "text"); }), c.capture) << c.what;
-        EXPECT_EQ(failureOf([&] { static_cast<void>(CreateEmptyLog(c.path)); }), c.log) << c.what;
-    }
+    });
     char byte = 0;
     EXPECT_LT(::read(reader, &byte, 1), 1) << "something reached the pipe";
     ::close(reader);

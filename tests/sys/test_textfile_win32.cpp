@@ -86,13 +86,7 @@ TEST_F(TextFileTest, FailuresGiveTheirExactTexts) {
     const auto cannotCreate = [](const std::string &path, const std::string &reason) {
         return "Cannot create file \"" + path + "\". " + reason;
     };
-    const struct {
-        const char *what;
-        std::string path;
-        std::string capture; // WriteCaptureFile
-        std::string log;     // CreateEmptyLog
-        std::string flush;   // FlushAutoSaveLog
-    } cases[] = {
+    expectFailureTexts({
         {"missing folder", at("none\\x.txt"),
          cannotCreate(at("none\\x.txt"), systemText(ERROR_PATH_NOT_FOUND)), "Invalid filename",
          "Invalid filename"},
@@ -108,14 +102,7 @@ TEST_F(TextFileTest, FailuresGiveTheirExactTexts) {
         {"a name Windows forbids", at("a<b>.txt"),
          cannotCreate(at("a<b>.txt"), systemText(ERROR_INVALID_NAME)), "I/O error 123",
          "I/O error 123"},
-    };
-    for (const auto &c : cases) {
-        // Flushed first: the other two create the missing file.
-        EXPECT_EQ(failureOf([&] { FlushAutoSaveLog(c.path, std::nullopt, "text"); }), c.flush)
-            << c.what;
-        EXPECT_EQ(failureOf([&] { WriteCaptureFile(c.path, "text"); }), c.capture) << c.what;
-        EXPECT_EQ(failureOf([&] { static_cast<void>(CreateEmptyLog(c.path)); }), c.log) << c.what;
-    }
+    });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/exception.h"
+#include "sys/textfile.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +35,25 @@ inline std::string failureOf(const std::function<void()> &call) {
         return e.what();
     }
     return {};
+}
+
+// Where a write can fail, with the text each of the three writes gives there.
+struct WriteFailure {
+    const char *what;
+    std::string path;
+    std::string capture; // WriteCaptureFile
+    std::string log;     // CreateEmptyLog
+    std::string flush;   // FlushAutoSaveLog
+};
+
+inline void expectFailureTexts(const std::vector<WriteFailure> &cases) {
+    for (const WriteFailure &c : cases) {
+        // Flushed first: the other two create the missing file.
+        EXPECT_EQ(failureOf([&] { FlushAutoSaveLog(c.path, std::nullopt, "text"); }), c.flush)
+            << c.what;
+        EXPECT_EQ(failureOf([&] { WriteCaptureFile(c.path, "text"); }), c.capture) << c.what;
+        EXPECT_EQ(failureOf([&] { static_cast<void>(CreateEmptyLog(c.path)); }), c.log) << c.what;
+    }
 }
 
 class TextFileTest : public testing::Test {

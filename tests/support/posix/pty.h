@@ -24,6 +24,8 @@ public:
     void setLineSettings(const termios &settings) const;
     // The output speed of those settings in bits per second, any speed the line holds.
     [[nodiscard]] unsigned lineSpeed() const;
+    // Behind the program's back: one of the standard speeds the tests use.
+    void setLineSpeed(unsigned bits) const;
 
     // Keeps the slave open from our side too, so the master stays readable while the
     // program's port is closed (with no slave open, a read of the master fails).
