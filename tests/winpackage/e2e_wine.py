@@ -178,7 +178,12 @@ class Session:
 
     def start_display(self):
         read_end, write_end = os.pipe()
-        self.display = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+        # KESTRUM_DISPLAY=N takes that number, for a machine whose displays are handed out.
+        number = os.environ.get("KESTRUM_DISPLAY")
+        where = [":" + number] if number else ["-displayfd", str(write_end)]
+        if number:
+            os.write(write_end, number.encode() + b"\n")
+        self.display = subprocess.Popen(["Xvfb", *where, "-screen", "0",
                                          "1024x768x24", "-nolisten", "tcp"],
                                         pass_fds=[write_end], stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -355,6 +360,67 @@ def port_list_from_serialcomm(session: Session):
             pty.close()
 
 
+class LinkedPty:
+    """A COM port on a symbolic link, so the pty behind it can be pulled out and plugged in again
+    while Wine runs, as a USB adapter comes back under its old COM name."""
+
+    def __init__(self, folder: Path, name: str):
+        self.link = folder / name
+        self.pty = None
+        self.plug()
+
+    def plug(self):
+        self.pty = Pty()
+        self.link.symlink_to(self.pty.path)
+
+    def unplug(self):
+        self.link.unlink()
+        self.pty.close()
+        self.pty = None
+
+    def close(self):
+        if self.pty:
+            self.unplug()
+
+
+def reopen_on_return(session: Session):
+    folder = session.tmp / "lines"
+    folder.mkdir()
+    com5 = LinkedPty(folder, "com5")
+    try:
+        for name in session.values(PORTS_KEY):
+            session.run("wine", "reg", "delete", PORTS_KEY, "/v", name, "/f")
+        session.run("wine", "reg", "add", PORTS_KEY, "/v", "COM5", "/d", str(com5.link), "/f")
+        session.stop_server()
+        session.set_serialcomm({r"\Device\Serial4": "COM5"})
+        # COM = 1 from the run before is past this one-entry list: entry 0, COM5.
+        session.run("wine", "reg", "add", SETTINGS_KEY, "/v", "ReopenOnReturn", "/d", "1", "/f")
+        window = session.start()
+        if not check(not com5.pty.line_problems(), "COM5 is open at 9600 8N1, raw"):
+            raise Abort("COM5 did not open")
+
+        com5.unplug()
+        time.sleep(1.5)  # the program sees it gone and waits for the name to come back
+        com5.plug()
+        deadline = time.monotonic() + 3
+        while com5.pty.is_cooked() and time.monotonic() < deadline:
+            time.sleep(0.1)
+        check(not com5.pty.line_problems(),
+              "the same COM name is reopened on its return with the line as it was",
+              ", ".join(com5.pty.line_problems()))
+        window.transmit_pane()
+        window.type("back")
+        window.keys("Return")
+        window.tx()
+        check(com5.pty.read(64, 5.0) == b"back\r\n", "Tx goes to the reopened COM5")
+        session.wait_for_end(window)
+        stored = session.values(SETTINGS_KEY)
+        check(stored.get("ReopenOnReturn") == ("REG_SZ", "1"), "the reopen choice stays stored",
+              str(stored))
+    finally:
+        com5.close()
+
+
 def main() -> int:
     zip_path = Path(sys.argv[1]).resolve()
     screenshot = str(Path(sys.argv[2]).resolve()) if len(sys.argv) > 2 else None
@@ -368,6 +434,7 @@ def main() -> int:
             session.make_prefix()
             first_start(session, screenshot)
             port_list_from_serialcomm(session)
+            reopen_on_return(session)
     except (Abort, subprocess.TimeoutExpired) as e:
         check(False, "the run went to its end", str(e))
     print("e2e under Wine:", "FAILED: " + "; ".join(failures) if failures else "passed")
