@@ -51,6 +51,9 @@ void TForm1::CreateControls() {
     // bottom of the stack, so that a label the resize rule moves over it still shows.
     RxByteCnt->setAutoFillBackground(true);
     RxByteCnt->lower();
+    // Its last column lies under the pane's frame; left out of the text's area, a new count
+    // does not repaint the pane.
+    RxByteCnt->setContentsMargins(0, 0, 1, 0);
 
     WINRx = Make<RxPane>(this, "WINRx", {80, 8, 665, 273})
                 .font(PaneFont())
