@@ -1,6 +1,7 @@
 // The line settings window, the reopen entry and the device gone, in the main window: what is
 // specified stays as it was while they are left alone.
 #include "adapter.h"
+#include "app/console/unit2.h"
 #include "app/kit/notices.h"
 #include "app/kit/settingsstore.h"
 #include "app/line/linewindow.h"
@@ -161,6 +162,10 @@ TEST_F(LineInMainWindowTest, WithReopenOnTheDeviceComesBackAndTheGapIsInThePaneA
                              " has been away since 9:05:07; it is reopened when it returns";
     EXPECT_EQ(latestNotice(), QString::fromStdString(away));
     EXPECT_TRUE(form->BT_TX->toolTip().contains(QString::fromStdString(away)));
+    Notices::hub().clear();
+    form->console().SendDeviceFrame("\x90"); // the console's frames too
+    EXPECT_EQ(latestNotice(), QString::fromStdString(away));
+    EXPECT_EQ(Notices::hub().list().back().source, QStringLiteral("Console"));
 
     adapter.replug();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->Comm1.isOpen(); }, 1000));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class QGroupBox;
 class QLabel;
@@ -87,6 +88,9 @@ public:
     // Frames the payload, writes it to the port in one write, sets the countdown to 6 and
     // wakes Timer1. A payload too long for the frame's 16-bit length throws and sends nothing.
     void SendDeviceFrame(std::string_view payload);
+    // Asked before every frame: true refuses it, the holder having told the user why (the
+    // device is away and the port waits to reopen it). The restore still follows.
+    void setHold(std::function<bool()> hold) { m_hold = std::move(hold); }
     // For tests: the ticks of Timer1 until the line speed is restored; 0: none pending.
     [[nodiscard]] std::uint8_t baudRestoreCountdown() const { return BaudRestoreCountdown; }
 
@@ -104,6 +108,7 @@ private:
 
     TComm &m_port;
     std::function<void()> m_restoreLineSpeed;
+    std::function<bool()> m_hold;
     std::uint8_t BaudRestoreCountdown = 0;
     bool m_placed = false;
 };

@@ -31,7 +31,9 @@ void TForm2::SendDeviceFrame(std::string_view payload) {
                         " bytes");
     const std::string frame = BuildDeviceFrame(payload);
     // A closed port refuses the frame without a word; the restore follows all the same.
-    if (!m_port.WritePortData(reinterpret_cast<const std::uint8_t *>(frame.data()),
+    const bool held = m_hold && m_hold();
+    if (!held &&
+        !m_port.WritePortData(reinterpret_cast<const std::uint8_t *>(frame.data()),
                               static_cast<std::uint16_t>(frame.size())) &&
         m_port.isOpen())
         ReportRefusedSend(QStringLiteral("Console"), m_port, frame.size());

@@ -73,6 +73,12 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     // Nothing of the console exists while start-up runs; it never sees this window, only the
     // port and the way to restore the line speed.
     m_console = std::make_unique<TForm2>(Comm1, [this] { ApplyLineSpeed(); });
+    m_console->setHold([this] {
+        if (!m_keeper->away())
+            return false;
+        Notices::hub().post(QStringLiteral("Console"), fromLocaleBytes(m_keeper->awayNotice()));
+        return true;
+    });
 }
 
 TForm1::~TForm1() {
