@@ -70,14 +70,15 @@ if [ -z "$headless" ]; then
     exit 0
 fi
 
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+display=$(scripts/free-display.sh)
+Xvfb ":$display" -screen 0 1280x900x24 -nolisten tcp 2>"$work/xvfb.log" &
 pids+=($!)
 for _ in $(seq 50); do
-    [ -s "$work/display" ] && break
+    [ -e "/tmp/.X11-unix/X$display" ] && break
     sleep 0.1
 done
-[ -s "$work/display" ] || { echo "demo: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+[ -e "/tmp/.X11-unix/X$display" ] || { echo "demo: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$display"
 
 echo "No display: running kestrum under Xvfb ($DISPLAY) for $seconds seconds."
 scripts/with-com1.sh "$slave" -- build/src/app/kestrum >"$work/kestrum.log" 2>&1 &

@@ -52,6 +52,9 @@ done
 cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright \
    "$stage/LICENSES/MinGW/gcc-runtime-libraries.txt"
 cp /usr/share/common-licenses/GPL-3 "$stage/LICENSES/MinGW/GPL-3.0.txt"
+# Kestrum itself: GPL-3.0-or-later, its text beside Qt's.
+mkdir -p "$stage/LICENSES/Kestrum"
+cp COPYING "$stage/LICENSES/Kestrum/COPYING.txt"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/LICENSES/MinGW/mingw-w64-winpthreads.txt"
 
 qtsource=$(cut -d';' -f1 "$qt/kestrum-stamp")

@@ -20,10 +20,7 @@ if [ -z "$headless" ]; then
     exec "$program"
 fi
 
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
+display=$(scripts/free-display.sh)
 
 xvfb_pid=
 program_pid=

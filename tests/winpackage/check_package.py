@@ -76,7 +76,7 @@ def main() -> int:
         for extra in sorted(files - expected):
             if not extra.startswith("LICENSES/"):
                 failures.append(f"not needed but shipped: {extra}")
-        for licence in ["LICENSES/Qt/LGPL-3.0-only.txt", "LICENSES/Qt/GPL-3.0-only.txt",
+        for licence in ["LICENSES/Kestrum/COPYING.txt", "LICENSES/Qt/LGPL-3.0-only.txt", "LICENSES/Qt/GPL-3.0-only.txt",
                         "LICENSES/MinGW/gcc-runtime-libraries.txt",
                         "LICENSES/MinGW/mingw-w64-winpthreads.txt"]:
             if licence not in files:
