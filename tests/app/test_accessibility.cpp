@@ -1,5 +1,6 @@
 // What a screen reader hears: labels, buttons and check boxes are named by what they show.
 #include "app/console/unit2.h"
+#include "app/mainwindow/tcombobox.h"
 #include "fixture.h"
 
 #include <QAbstractButton>
@@ -7,6 +8,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 
 #include <initializer_list>
 
@@ -49,3 +51,27 @@ TEST_F(MainWindowTest, TheCountIsHeardAsItsNumberAndItsDescriptionSaysWhatItCoun
 }
 
 } // namespace
+
+// Every control says what it does, on its tooltip and to a screen reader; each speed preset
+// names the speed it stands for.
+TEST_F(MainWindowTest, EveryControlOfBothWindowsIsExplained) {
+    start();
+    TForm2 console(form->Comm1, [] {});
+    for (QWidget *window : {static_cast<QWidget *>(form.get()), static_cast<QWidget *>(&console)})
+        for (QWidget *control : window->findChildren<QWidget *>()) {
+            const QString name = control->objectName();
+            // The design's controls are the named ones, not the tab bar's own arrows; the
+            // hidden two have nothing to say.
+            if (name.isEmpty() || name.startsWith("qt_") || name.startsWith("TabSheet") ||
+                qobject_cast<QTabBar *>(control->parentWidget()) ||
+                (window == form.get() && (name == "BitBtn2" || name == "BitBtn3")))
+                continue;
+            EXPECT_FALSE(control->toolTip().isEmpty()) << name.toStdString();
+            EXPECT_EQ(control->accessibleDescription(), control->toolTip()) << name.toStdString();
+        }
+    const TComboBox *speeds = form->SelBPS;
+    EXPECT_EQ(speeds->itemData(0, Qt::ToolTipRole).toString(), "Hx2/Hx2L/Hx2e/Hx5: 9600 bit/s");
+    EXPECT_EQ(speeds->itemData(speeds->count() - 1, Qt::ToolTipRole).toString(), "115200 bit/s");
+    for (int i = 0; i < speeds->count(); ++i)
+        EXPECT_TRUE(speeds->itemData(i, Qt::ToolTipRole).toString().endsWith(" bit/s")) << i;
+}

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 namespace {
+const QString kOpenExplained =
+    QStringLiteral("Opens the selected port at the selected speed, or closes it");
 
 class OpenFailureTest : public MainWindowTest {
 protected:
@@ -37,13 +39,14 @@ TEST_F(OpenFailureTest, AMissingDeviceIsNamedWithTheSystemsReasonUntilAnOpenSucc
                                                  ": No such file or directory")});
     EXPECT_EQ(errors, QStringList{"Error opening serial port."});
     EXPECT_EQ(form->BitBtn1->toolTip(),
-              QString::fromStdString("Cannot open " + missing + ": No such file or directory"));
+              QString::fromStdString("Cannot open " + missing + ": No such file or directory\n") +
+                  kOpenExplained);
     EXPECT_EQ(form->BitBtn1->text(), "Open");
 
     PseudoTerminal pty;
     EXPECT_TRUE(pressOpenOn(pty.slavePath()).isEmpty());
     EXPECT_EQ(form->BitBtn1->text(), "Close");
-    EXPECT_TRUE(form->BitBtn1->toolTip().isEmpty());
+    EXPECT_EQ(form->BitBtn1->toolTip(), kOpenExplained);
 }
 
 TEST_F(OpenFailureTest, APortAnotherProgramHoldsSaysSo) {
@@ -67,7 +70,8 @@ TEST_F(OpenFailureTest, StartUpWithNoPortSelectedSaysThat) {
     EXPECT_EQ(ownLines(QString::fromStdString(::testing::internal::GetCapturedStderr())),
               QStringList{"kestrum: cannot open a port: No port is selected"});
     EXPECT_EQ(errors, QStringList{"Error opening serial port."});
-    EXPECT_EQ(form->BitBtn1->toolTip(), "Cannot open a port: No port is selected");
+    EXPECT_EQ(form->BitBtn1->toolTip(),
+              "Cannot open a port: No port is selected\n" + kOpenExplained);
 }
 
 } // namespace

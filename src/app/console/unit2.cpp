@@ -45,6 +45,7 @@ TForm2::TForm2(TComm &port, std::function<void()> restoreLineSpeed, QWidget *par
     buildFlashTab();
     buildEepTab();
     buildGpsTab();
+    explainControls();
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(1000);

@@ -101,6 +101,8 @@ private:
     void buildFlashTab();
     void buildEepTab();
     void buildGpsTab();
+    // What each control does, on its tooltip and accessible description (unit2_explain.cpp).
+    void explainControls();
 
     void onClick(QPushButton *button, void (TForm2::*handler)());
     // Every handler runs inside the error box guard, so no exception reaches the event loop.

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "app/kit/fonts.h"
-#include "app/kit/notices.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -62,11 +61,6 @@ public:
     // What a value shown as the caption counts; the caption stays the accessible name.
     Make &accessibleDescription(const char *description) {
         m_control->setAccessibleDescription(QLatin1String(description));
-        return *this;
-    }
-    // What the control does, on its tooltip and accessible description, beside its notices.
-    Make &explain(const QString &explanation) {
-        ExplainControl(m_control, explanation);
         return *this;
     }
     Make &colour(QPalette::ColorRole role, const QColor &colour, bool alsoDisabled = true) {

@@ -53,6 +53,7 @@ void writeChecked(const char *name, const QCheckBox *box) {
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     Form1 = this;
     CreateControls();
+    ExplainControls();
     move(screen()->availableGeometry().center() - rect().center());
     ConnectEvents();
     m_keeper = new PortKeeper(Comm1,

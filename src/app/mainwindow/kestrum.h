@@ -134,6 +134,8 @@ protected:
 
 private:
     void CreateControls();
+    // What each control does, on its tooltip and accessible description (kestrum_explain.cpp).
+    void ExplainControls();
     // The keys and the free surface's menu (kestrum_commands.cpp): one addCommand per entry,
     // its text "name\tkey" as the menu shows it.
     void CreateCommands();

@@ -45,8 +45,7 @@ void TForm1::CreateControls() {
     L_TX = MakeLabel(this, "L_TX", QStringLiteral("TxData ::"), {8, 264, 65, 28});
     L_ATX = MakeLabel(this, "L_ATX", QStringLiteral("AutoTx"), {8, 392, 57, 28});
     L_TX_MS = MakeLabel(this, "L_TX_MS", QStringLiteral("mS"), {144, 392, 33, 28});
-    RxByteCnt = MakeLabel<CountLabel>(this, "RxByteCnt", QString(), {8, 232, 73, 25})
-                    .accessibleDescription("Received character count");
+    RxByteCnt = MakeLabel<CountLabel>(this, "RxByteCnt", QString(), {8, 232, 73, 25});
     // It changes with every chunk: painting its own background spares the window's. At the
     // bottom of the stack, so that a label the resize rule moves over it still shows.
     RxByteCnt->setAutoFillBackground(true);
@@ -102,7 +101,6 @@ void TForm1::CreateControls() {
 
     BT_TX = Make<QPushButton>(this, "BT_TX", {264, 392, 169, 28})
                 .caption(QStringLiteral("Tx"))
-                .explain(QStringLiteral("Sends the data; counts the bytes sent"))
                 .font(DesignFont(16, true))
                 .colour(QPalette::ButtonText, kBlue, false);
     BT_TX->setEnabled(false);
