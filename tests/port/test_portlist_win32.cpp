@@ -70,3 +70,15 @@ TEST(PortListTest, PortNamesOpenInTheDeviceNamespace) {
     for (const std::string name : {"COM1", "COM10", "COM64", "CNCA0"})
         EXPECT_EQ(DeviceForPortName(name), "\\\\.\\" + name);
 }
+
+TEST(PortListTest, TheIdentityIsTheComNameAndItIsBackWhileTheSystemListsIt) {
+    const std::vector<std::string> listed = SystemSerialPorts();
+    if (listed.empty())
+        GTEST_SKIP() << "this system lists no serial port to be back";
+    for (const std::string &name : listed) {
+        EXPECT_EQ(DeviceIdentity(name), name);
+        EXPECT_TRUE(DevicePresent(name)) << name;
+    }
+    EXPECT_FALSE(DevicePresent("COM250"));
+    EXPECT_FALSE(DevicePresent(""));
+}
