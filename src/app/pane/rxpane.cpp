@@ -107,9 +107,12 @@ void RxPane::setText(std::string_view text) {
 }
 
 void RxPane::appendText(std::string_view text) {
-    const std::size_t end = length();
+    // A character cut at the old end read as a replacement mark until its rest came: a screen
+    // reader is told of it from its first byte, as it now reads.
+    const std::size_t from = length() - m_layout.encoding().openTail(m_layout.text());
+    const std::string cut = m_layout.text().substr(from);
     m_layout.append(text);
-    notifyTextChange(end, {}, length() - end);
+    notifyTextChange(from, cut, length() - from);
     requestViewRefresh(false);
 }
 

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+class QAccessibleTextUpdateEvent;
 class QMenu;
 
 class RxPane : public QAbstractScrollArea {
@@ -79,6 +80,11 @@ public:
     // Undoes the user's last edit; received text is never undone.
     void undo();
     [[nodiscard]] bool canUndo() const { return !m_undo.empty(); }
+
+    // For tests: is handed every text change a screen reader is told of, whether or not one
+    // listens (the offscreen platform has none); nullptr ends it.
+    using TextChangeProbe = void (*)(const QAccessibleTextUpdateEvent &change);
+    static void setTextChangeProbe(TextChangeProbe probe);
 
 signals:
     // The user changed the text (typing, deleting, cutting, pasting); never sent for the

@@ -10,6 +10,8 @@
 
 namespace {
 
+RxPane::TextChangeProbe g_textChangeProbe = nullptr;
+
 int toOffset(std::size_t pos) {
     return static_cast<int>(std::min<std::size_t>(pos, INT_MAX));
 }
@@ -112,10 +114,16 @@ void RxPane::installAccessibility() {
 void RxPane::notifyTextChange(std::size_t from, const std::string &removed,
                               std::size_t insertedSize) {
     // Building the event copies text, so it is left out unless a screen reader listens.
-    if (!QAccessible::isActive())
+    if (!QAccessible::isActive() && !g_textChangeProbe)
         return;
     QAccessibleTextUpdateEvent changed(this, toOffset(characterOffset(from)),
                                        fromLocaleBytes(removed, m_layout.encoding()),
                                        characters(from, from + insertedSize));
+    if (g_textChangeProbe)
+        g_textChangeProbe(changed);
     QAccessible::updateAccessibility(&changed);
+}
+
+void RxPane::setTextChangeProbe(TextChangeProbe probe) {
+    g_textChangeProbe = probe;
 }
