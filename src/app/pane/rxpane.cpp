@@ -89,6 +89,7 @@ void RxPane::setText(std::string_view text) {
     const std::string old = QAccessible::isActive() ? m_layout.text() : std::string();
     m_undo.clear(); // the user's edits lie in text that is gone
     m_layout.assign(text);
+    ++m_textGeneration;
     notifyTextChange(0, old, length());
     updateScrollBar();
     placeCaret(0, false, false);

@@ -47,6 +47,9 @@ public:
     void setText(std::string_view text);
     void appendText(std::string_view text); // repaint deferred to the event loop
     void clear();
+    // Raised whenever the program sets the whole text, the pane emptied at its bound among
+    // them: positions taken before point into text that is gone.
+    [[nodiscard]] std::uint64_t textGeneration() const { return m_textGeneration; }
 
     // Caret at the end, nothing selected, scrolled into view.
     void moveCaretToEnd();
@@ -177,6 +180,7 @@ private:
     void selectWordAt(std::size_t pos);
 
     RxPaneLayout m_layout;
+    std::uint64_t m_textGeneration = 0;
     std::vector<Edit> m_undo; // emptied whenever the program sets the whole text
     std::size_t m_caret = 0;
     std::size_t m_anchor = 0;
