@@ -97,7 +97,10 @@ TEST_F(ConsoleAccessTest, TheFreeSurfaceOffersTheConsoleAndItsEntryShowsIt) {
               (QStringList{
                   QStringLiteral("Device console...\tF2"), QStringLiteral("Position view...\tF3"),
                   QStringLiteral("Messages...\tF4"), QStringLiteral("Line settings...\tF5"),
-                  QStringLiteral("Reopen the port when the device returns\tShift+F5")}));
+                  QStringLiteral("Reopen the port when the device returns\tShift+F5"),
+                  QStringLiteral("Record raw...\tF6"), QStringLiteral("Replay capture...\tF7"),
+                  QStringLiteral("Find...\tCtrl+F"), QStringLiteral("Commands...\tF8"),
+                  QStringLiteral("Send file...\tF9")}));
     EXPECT_FALSE(m_console->isVisible());
 
     EXPECT_FALSE(rightClick(m_main.get(), betweenThePanes, QStringLiteral("Device console...\tF2"))

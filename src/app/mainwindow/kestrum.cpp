@@ -1,6 +1,8 @@
 // The main window: its construction, the start-up sequence and the remembered options.
 #include "app/mainwindow/kestrum.h"
+#include "app/commands/commandswindow.h"
 #include "app/console/unit2.h"
+#include "app/find/findwindow.h"
 #include "app/kit/errorbox.h"
 #include "app/kit/localetext.h"
 #include "app/kit/notices.h"
@@ -10,6 +12,9 @@
 #include "app/mainwindow/tcombobox.h"
 #include "app/messages/messageswindow.h"
 #include "app/position/positionview.h"
+#include "app/recordraw/recordrawwindow.h"
+#include "app/replay/replaywindow.h"
+#include "app/sendfile/sendfilewindow.h"
 #include "app/version.h"
 #include "core/icaldata.h"
 
@@ -21,6 +26,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
+#include <iostream>
 
 TForm1 *Form1 = nullptr;
 
@@ -70,6 +77,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
         return true;
     });
     CreateCommands();
+    CreateTxHistory();
     Guarded([this] { FormCreate(); });
     // Nothing of the console exists while start-up runs; it never sees this window, only the
     // port and the way to restore the line speed.
@@ -83,8 +91,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
 }
 
 TForm1::~TForm1() {
-    // The console writes to Comm1, so it goes first.
+    // The console and a file being sent write to Comm1, so they go first.
     m_console.reset();
+    m_sendFile.reset();
     // Tearing the widgets down moves the focus; that must not reach a half-destroyed window.
     disconnect(m_focusWatch);
     // The reader must not post to a window that is going away.
@@ -92,6 +101,11 @@ TForm1::~TForm1() {
     // The program ends here, by close or quit signal; what the pane holds still goes to the
     // log.
     m_receive.flushPaneAtExit();
+    // A recording ends complete however the program ends; only standard error is left now.
+    RawCapture &capture = m_receive.rawCapture();
+    capture.stop();
+    if (!capture.failure().empty())
+        std::cerr << "kestrum: " << capture.failure() << '\n';
     if (Form1 == this)
         Form1 = nullptr;
 }

@@ -1,6 +1,7 @@
 // The main window: port and speed lists, receive and transmit panes, options.
 #pragma once
 
+#include "app/kit/txlink.h"
 #include "app/mainwindow/autosave.h"
 #include "app/mainwindow/receivepath.h"
 #include "app/mainwindow/transmitpath.h"
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
+class CommandsWindow;
 class CountLabel;
+class FindWindow;
 class LineWindow;
 class MessagesWindow;
 class PortKeeper;
@@ -27,10 +30,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class RecordRawWindow;
+class ReplayWindow;
 class RxPane;
 class SaveDialog;
+class SendFileWindow;
 class TComboBox;
 class TForm2;
+class TxHistoryKeys;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -86,6 +93,14 @@ public:
     // F5: the line settings window on Comm1, made at its first showing.
     void ShowLineSettings();
 
+    // The windows that work with the data (kestrum_datatools.cpp), each made at its first
+    // showing: F6 record raw, F7 replay capture, Ctrl+F find, F8 commands, F9 send file.
+    void ShowRecordRaw();
+    void ShowReplay();
+    void ShowFind();
+    void ShowCommands();
+    void ShowSendFile();
+
     // The port (kestrum_port.cpp).
     void BitBtn1Click(); // Open/Close
     void FillPortList();
@@ -106,7 +121,7 @@ public:
 
     // Transmit (kestrum_transmit.cpp).
     // One send of WINTx, encoded, through the transmit path.
-    void SendTxText();
+    bool SendTxText(); // whether it went out
     void BT_TXClick();
     void BT_CLR_TXClick();
     void IN_TX_TMExit();
@@ -171,8 +186,20 @@ private:
     AutoSave m_autoSave;
     // After Comm1, whose received-data events it takes over, and the log it flushes to.
     ReceivePath m_receive{*this, m_autoSave};
-    TransmitPath m_transmit{Comm1, [this] { SendTxText(); }, [this] { ShowTxByteTotal(); }};
+    TransmitPath m_transmit{Comm1, [this] { static_cast<void>(SendTxText()); },
+                            [this] { ShowTxByteTotal(); }};
     std::unique_ptr<PositionView> m_positionView; // reads m_receive's positions, so after it
+    // What other windows send goes through m_transmit; a replay comes in through m_receive.
+    [[nodiscard]] TxLink txLink();
+    // A notice the user must see, whichever window it comes from.
+    void Notice(const QString &message);
+    void CreateTxHistory();
+    TxHistoryKeys *m_txHistory = nullptr; // WINTx's own
+    std::unique_ptr<RecordRawWindow> m_recordRaw;
+    std::unique_ptr<ReplayWindow> m_replay;
+    std::unique_ptr<FindWindow> m_find;
+    std::unique_ptr<CommandsWindow> m_commands;
+    std::unique_ptr<SendFileWindow> m_sendFile;
     // Made after start-up and given Comm1 and ApplyLineSpeed; it goes before either does.
     std::unique_ptr<TForm2> m_console;
     std::unique_ptr<MessagesWindow> m_messages;

@@ -16,6 +16,11 @@ void TForm1::CreateCommands() {
     addCommand(QStringLiteral("Messages...\tF4"), &TForm1::ShowMessages);
     addCommand(QStringLiteral("Line settings...\tF5"), &TForm1::ShowLineSettings);
     CreateReopenCommand();
+    addCommand(QStringLiteral("Record raw...\tF6"), &TForm1::ShowRecordRaw);
+    addCommand(QStringLiteral("Replay capture...\tF7"), &TForm1::ShowReplay);
+    addCommand(QStringLiteral("Find...\tCtrl+F"), &TForm1::ShowFind);
+    addCommand(QStringLiteral("Commands...\tF8"), &TForm1::ShowCommands);
+    addCommand(QStringLiteral("Send file...\tF9"), &TForm1::ShowSendFile);
 }
 
 void TForm1::CreateReopenCommand() {

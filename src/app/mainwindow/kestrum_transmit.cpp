@@ -1,4 +1,5 @@
 // The main window's transmit handlers: Tx, ClearTx and the auto-send timer.
+#include "app/commands/txhistorykeys.h"
 #include "app/kit/localetext.h"
 #include "app/kit/memotext.h"
 #include "app/mainwindow/kestrum.h"
@@ -13,8 +14,8 @@
 
 #include <string>
 
-void TForm1::SendTxText() {
-    m_transmit.send(EncodeTxText(MemoBytes(*WINTx), SelTxHEX->isChecked()));
+bool TForm1::SendTxText() {
+    return m_transmit.send(EncodeTxText(MemoBytes(*WINTx), SelTxHEX->isChecked()));
 }
 
 void TForm1::ShowTxByteTotal() {
@@ -22,7 +23,9 @@ void TForm1::ShowTxByteTotal() {
 }
 
 void TForm1::BT_TXClick() {
-    SendTxText();
+    // Kept as typed, so that a recalled hex send is hex digits again.
+    if (SendTxText())
+        m_txHistory->sent(MemoBytes(*WINTx));
 }
 
 void TForm1::BT_CLR_TXClick() {

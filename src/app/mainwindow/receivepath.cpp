@@ -52,6 +52,10 @@ void ReceivePath::drain() {
 }
 
 void ReceivePath::take(std::string_view chunk) {
+    // Before anything that could fail: the recording holds what came, whatever the pane does.
+    m_raw.record(chunk, std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count());
     try {
         m_positions.feed(chunk); // first, so that a failing flush cannot keep a sentence from it
         m_form.WINRx->appendText(rendered(chunk));

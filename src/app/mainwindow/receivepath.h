@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/position/positionfeed.h"
+#include "sys/rawcapture.h"
 
 #include <chrono>
 #include <cstddef>
@@ -57,6 +58,8 @@ public:
 
     // The NMEA sentences in everything received, decoded whether a view shows them or not.
     [[nodiscard]] const PositionFeed &positions() const { return m_positions; }
+    // Every chunk taken, exactly as it came, while a recording runs; closed with the path.
+    [[nodiscard]] RawCapture &rawCapture() { return m_raw; }
 
 private:
     void drain();
@@ -76,4 +79,5 @@ private:
     std::string m_dismissed;            // the message of the box closed last
     std::chrono::steady_clock::time_point m_dismissedAt;
     PositionFeed m_positions;
+    RawCapture m_raw;
 };
