@@ -134,6 +134,21 @@ TEST_F(DataToolsTest, ARecordedFloodReplaysIntoASecondRunAsItCameLive) {
     EXPECT_EQ(exportTrack("replay.gpx"), liveGpx);
 }
 
+TEST_F(DataToolsTest, FindTypedInCountsWhatCameThroughThePort) {
+    start();
+    PseudoTerminal pty;
+    openOn(pty);
+    pty.send("$GPGGA,092712.00,4717\r\nOK\r\n$GPGGA,092713.00\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->WINRx->length() >= 45; }));
+    press(form->WINTx, Qt::Key_F, Qt::ControlModifier);
+    FindWindow *find = shown<FindWindow>();
+    ASSERT_NE(find, nullptr);
+    QTest::keyClicks(find->m_pattern, QStringLiteral("gpgga,0927"));
+    EXPECT_EQ(find->m_count->text(), QStringLiteral("2 matches"));
+    QTest::keyClick(find->m_pattern, Qt::Key_Return);
+    EXPECT_EQ(form->WINRx->selectedText(), "GPGGA,0927");
+}
+
 TEST_F(DataToolsTest, FindFromCtrlFInTheHexRenderingAndAfterABoundFlush) {
     start();
     form->SelRxHEX->setChecked(true);

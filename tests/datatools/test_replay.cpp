@@ -37,7 +37,7 @@ protected:
                              for (std::string_view c : chunks)
                                  arrivals.push_back({std::string(c), clock.elapsed()});
                          }},
-            [](const QString &) {});
+            [this](const QString &m) { notices << m; });
     }
     QString write(const QString &name, const std::string &bytes) {
         const QString path = dir.filePath(name);
@@ -80,6 +80,7 @@ protected:
     QElapsedTimer clock;
     bool portOpen = false;
     int batches = 0;
+    QStringList notices;
     std::vector<Arrival> arrivals;
 };
 
@@ -158,6 +159,9 @@ TEST_F(ReplayTest, AMismatchedTimingFileIsSaidAndNotUsed) {
                              "4 bytes; the capture holds 5."));
     EXPECT_FALSE(w->m_asRecorded->isEnabled());
     EXPECT_TRUE(w->m_atSpeed->isChecked());
+    w->checkTiming(false); // posted once for the file, not at every look
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].endsWith(w->m_timingState->text())) << notices[0].toStdString();
 }
 
 TEST_F(ReplayTest, NothingIsReplayedWhileThePortIsOpen) {

@@ -191,8 +191,8 @@ private:
     std::unique_ptr<PositionView> m_positionView; // reads m_receive's positions, so after it
     // What other windows send goes through m_transmit; a replay comes in through m_receive.
     [[nodiscard]] TxLink txLink();
-    // A notice the user must see, whichever window it comes from.
-    void Notice(const QString &message);
+    // Notices of one of the windows, to the program's one place for them.
+    [[nodiscard]] static Notify notifyAs(const QString &source);
     void CreateTxHistory();
     TxHistoryKeys *m_txHistory = nullptr; // WINTx's own
     std::unique_ptr<RecordRawWindow> m_recordRaw;

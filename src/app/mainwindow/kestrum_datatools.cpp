@@ -3,14 +3,12 @@
 #include "app/commands/commandswindow.h"
 #include "app/commands/txhistorykeys.h"
 #include "app/find/findwindow.h"
-#include "app/kit/errorbox.h"
+#include "app/kit/notices.h"
 #include "app/kit/userfiles.h"
 #include "app/mainwindow/kestrum.h"
 #include "app/recordraw/recordrawwindow.h"
 #include "app/replay/replaywindow.h"
 #include "app/sendfile/sendfilewindow.h"
-
-#include <iostream>
 
 namespace {
 template <class Window> void bringUp(Window &window) {
@@ -26,20 +24,19 @@ TxLink TForm1::txLink() {
             [this] { return Comm1.WrittenBytes(); }, [this] { return Comm1.BaudRate(); }};
 }
 
-void TForm1::Notice(const QString &message) {
-    std::cerr << "kestrum: " << message.toLocal8Bit().constData() << '\n';
-    ShowErrorMessage(message);
+Notify TForm1::notifyAs(const QString &source) {
+    return [source](const QString &message) { Notices::hub().post(source, message); };
 }
 
 void TForm1::CreateTxHistory() {
     m_txHistory = new TxHistoryKeys(*WINTx, UserFilePath(QStringLiteral("tx-history.txt")),
-                                    [this](const QString &m) { Notice(m); });
+                                    notifyAs(QStringLiteral("Tx history")));
 }
 
 void TForm1::ShowRecordRaw() {
     if (!m_recordRaw)
         m_recordRaw = std::make_unique<RecordRawWindow>(m_receive.rawCapture(),
-                                                        [this](const QString &m) { Notice(m); });
+                                                        notifyAs(QStringLiteral("Record raw")));
     bringUp(*m_recordRaw);
 }
 
@@ -52,8 +49,8 @@ void TForm1::ShowReplay() {
                                 for (const std::string_view chunk : chunks)
                                     m_receive.take(chunk);
                             }};
-        m_replay = std::make_unique<ReplayWindow>(std::move(target),
-                                                  [this](const QString &m) { Notice(m); });
+        m_replay =
+            std::make_unique<ReplayWindow>(std::move(target), notifyAs(QStringLiteral("Replay")));
     }
     bringUp(*m_replay);
 }
@@ -66,15 +63,15 @@ void TForm1::ShowFind() {
 
 void TForm1::ShowCommands() {
     if (!m_commands)
-        m_commands = std::make_unique<CommandsWindow>(
-            txLink(), [this](const QString &m) { Notice(m); },
-            UserFilePath(QStringLiteral("commands.txt")));
+        m_commands =
+            std::make_unique<CommandsWindow>(txLink(), notifyAs(QStringLiteral("Commands")),
+                                             UserFilePath(QStringLiteral("commands.txt")));
     bringUp(*m_commands);
 }
 
 void TForm1::ShowSendFile() {
     if (!m_sendFile)
         m_sendFile =
-            std::make_unique<SendFileWindow>(txLink(), [this](const QString &m) { Notice(m); });
+            std::make_unique<SendFileWindow>(txLink(), notifyAs(QStringLiteral("Send file")));
     bringUp(*m_sendFile);
 }

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -170,6 +171,9 @@ void ReplayWindow::checkTiming(bool choosePace) {
             if (!parsed.error.empty()) {
                 state = QStringLiteral("The timing file does not match the capture: %1.")
                             .arg(fromLocaleBytes(parsed.error));
+                if (std::exchange(m_mismatchTold, timingPath) != timingPath)
+                    m_notify(
+                        QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(timingPath), state));
             } else {
                 m_timing = parsed.entries;
                 const std::int64_t span =

@@ -74,4 +74,5 @@ private:
     bool m_paused = false;
     QElapsedTimer m_clock;
     std::int64_t m_elapsedBefore = 0; // of the stretches before the last pause
+    QString m_mismatchTold;           // the timing file whose mismatch was posted last
 };
