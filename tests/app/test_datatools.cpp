@@ -91,7 +91,7 @@ TEST_F(DataToolsTest, ARecordedFloodReplaysIntoASecondRunAsItCameLive) {
     const std::string capture = path("flood.raw");
     record->m_path->setText(QString::fromStdString(capture));
     click(record->m_startStop);
-    ASSERT_EQ(record->m_startStop->text(), QStringLiteral("Stop recording"));
+    ASSERT_EQ(record->m_startStop->text(), QStringLiteral("&Stop recording"));
 
     const std::string flood = trackerFlood(3000); // several bound flushes into the log
     pty.send(flood);

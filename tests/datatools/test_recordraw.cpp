@@ -38,9 +38,9 @@ TEST_F(RecordRawTest, StartsWhereChosenAndStopsWithTheFilesComplete) {
     SaveDialog::setChooser([&](const SaveDialog &) { return std::optional(path); });
     w.m_browse->click();
     EXPECT_EQ(w.m_timingPath->text(), path + QStringLiteral(".timing"));
-    EXPECT_EQ(w.m_startStop->text(), QStringLiteral("Start recording"));
+    EXPECT_EQ(w.m_startStop->text(), QStringLiteral("&Start recording"));
     w.m_startStop->click();
-    EXPECT_EQ(w.m_startStop->text(), QStringLiteral("Stop recording"));
+    EXPECT_EQ(w.m_startStop->text(), QStringLiteral("&Stop recording"));
     EXPECT_FALSE(w.m_browse->isEnabled());
     capture.record("$GPGGA\r\n", 1000);
     capture.record(std::string("\0\xFF", 2), 1001);
@@ -72,7 +72,7 @@ TEST_F(RecordRawTest, AFullDiskStopsItAndTellsOnce) {
     EXPECT_TRUE(notices[0].endsWith(QStringLiteral("4 bytes were kept in \"%1\".")
                                         .arg(dir.filePath(QStringLiteral("full.raw")))));
     EXPECT_EQ(w.m_status->text(), notices[0]);
-    EXPECT_EQ(w.m_startStop->text(), QStringLiteral("Start recording"));
+    EXPECT_EQ(w.m_startStop->text(), QStringLiteral("&Start recording"));
     EXPECT_EQ(fileText(dir.filePath(QStringLiteral("full.raw"))), "kept");
 }
 
@@ -80,7 +80,7 @@ TEST_F(RecordRawTest, AFileThatCannotBeMadeLeavesNothingRecording) {
     w.m_path->setText(dir.filePath(QStringLiteral("missing/folder/x.raw")));
     EXPECT_THROW(w.startStopClick(), std::exception); // the window's guard shows it in the box
     EXPECT_FALSE(capture.recording());
-    EXPECT_EQ(w.m_startStop->text(), QStringLiteral("Start recording"));
+    EXPECT_EQ(w.m_startStop->text(), QStringLiteral("&Start recording"));
 }
 
 } // namespace

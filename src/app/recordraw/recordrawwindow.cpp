@@ -113,8 +113,8 @@ void RecordRawWindow::watch() {
 
 void RecordRawWindow::showState() {
     const bool recording = m_capture.recording();
-    m_startStop->setText(recording ? QStringLiteral("Stop recording")
-                                   : QStringLiteral("Start recording"));
+    m_startStop->setText(recording ? QStringLiteral("&Stop recording")
+                                   : QStringLiteral("&Start recording"));
     m_path->setReadOnly(recording);
     m_browse->setEnabled(!recording);
     const QString path = recording ? QFile::decodeName(m_capture.path().c_str())

@@ -64,7 +64,7 @@ ReplayWindow::ReplayWindow(ReplayTarget target, Notify notify, QWidget *parent)
 
     m_asRecorded = new QRadioButton(QStringLiteral("As &recorded (timing file)"), this);
     m_asRecorded->setObjectName(QStringLiteral("PaceAsRecorded"));
-    m_atSpeed = new QRadioButton(QStringLiteral("At line &speed"), this);
+    m_atSpeed = new QRadioButton(QStringLiteral("At line s&peed"), this);
     m_atSpeed->setObjectName(QStringLiteral("PaceAtSpeed"));
     m_speed = new QComboBox(this);
     m_speed->setObjectName(QStringLiteral("ReplaySpeed"));
@@ -80,7 +80,7 @@ ReplayWindow::ReplayWindow(ReplayTarget target, Notify notify, QWidget *parent)
         paces->addButton(pace);
     m_atSpeed->setChecked(true);
 
-    m_start = new QPushButton(QStringLiteral("Start"), this);
+    m_start = new QPushButton(QStringLiteral("&Start"), this);
     m_start->setObjectName(QStringLiteral("StartReplay"));
     m_pause = new QPushButton(QStringLiteral("Pause"), this);
     m_pause->setObjectName(QStringLiteral("PauseReplay"));
