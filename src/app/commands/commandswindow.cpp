@@ -95,6 +95,11 @@ CommandsWindow::CommandsWindow(TxLink link, Notify notify, QString storePath, QW
     load();
 }
 
+CommandsWindow::~CommandsWindow() {
+    // QWidget's own destructor clears the list, whose signal would read the commands gone.
+    disconnect(m_list, nullptr, this, nullptr);
+}
+
 void CommandsWindow::load() {
     const std::string text = ReadFileIfThere(m_storePath);
     const CommandSetParse parsed = ParseCommandSet(text);

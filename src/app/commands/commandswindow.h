@@ -21,6 +21,7 @@ class CommandsWindow : public QWidget {
 public:
     // Reads the commands from the file at storePath, and writes them back after every change.
     CommandsWindow(TxLink link, Notify notify, QString storePath, QWidget *parent = nullptr);
+    ~CommandsWindow() override;
 
     QTreeWidget *m_list = nullptr;
     QPushButton *m_send = nullptr;

@@ -150,6 +150,11 @@ ReplayWindow::ReplayWindow(ReplayTarget target, Notify notify, QWidget *parent)
     showProgress();
 }
 
+ReplayWindow::~ReplayWindow() {
+    // QWidget's own destructor hides the field, whose focus-out would read members gone by then.
+    disconnect(m_path, nullptr, this, nullptr);
+}
+
 void ReplayWindow::checkTiming(bool choosePace) {
     m_timing.clear();
     const QString path = m_path->text().trimmed();

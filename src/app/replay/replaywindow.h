@@ -31,6 +31,7 @@ class ReplayWindow : public QWidget {
     Q_OBJECT
 public:
     ReplayWindow(ReplayTarget target, Notify notify, QWidget *parent = nullptr);
+    ~ReplayWindow() override;
 
     QLineEdit *m_path = nullptr;
     QPushButton *m_browse = nullptr;
