@@ -28,6 +28,7 @@ constexpr double kDelayTargetMs = 50;
 constexpr int kChildTimeoutMs = 15 * 60 * 1000;
 constexpr double kPositionViewCost = 0.05; // the flood with the view open, against closed
 constexpr int kPositionViewPairs = 3;
+constexpr double kRawCaptureCost = 0.05; // the flood with a raw capture on, against off
 constexpr double kSettleSeconds = 1; // the peer's start-up stays out of its span, as the window's
 
 struct Rendering {
@@ -54,6 +55,8 @@ struct Options {
     double pacedSeconds = 20;
     bool xcb = false;
     bool positionView = false;
+    bool rawCapture = false;
+    bool replay = false;
 };
 
 const char *patternName(FloodPattern p) {
@@ -110,6 +113,10 @@ on, and prints each figure beside its target. A miss is reported, never an exit 
   --xcb               show the window on the X display in DISPLAY (default offscreen)
   --position-view     run each flood twice more closed and three times with the
                       position view open, and compare the medians
+  --raw-capture       the same with a raw capture recording each flood, checked byte
+                      for byte afterwards
+  --replay            each flood again as a raw capture replayed at full speed with
+                      the port closed, against the live flood's figure
   --help              this text
 )";
 
@@ -138,6 +145,10 @@ Options parseOptions(int argc, char **argv) {
             o.xcb = true;
         } else if (name == "--position-view") {
             o.positionView = true;
+        } else if (name == "--raw-capture") {
+            o.rawCapture = true;
+        } else if (name == "--replay") {
+            o.replay = true;
         } else if (name == "--help") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -155,9 +166,10 @@ Options parseOptions(int argc, char **argv) {
 SessionSetup parseSession(int argc, char **argv) {
     SessionSetup s;
     const std::string mode = argv[2];
-    s.mode = mode == "flood"   ? SessionMode::Flood
-             : mode == "paced" ? SessionMode::Paced
-                               : SessionMode::Idle;
+    s.mode = mode == "flood"    ? SessionMode::Flood
+             : mode == "paced"  ? SessionMode::Paced
+             : mode == "replay" ? SessionMode::Replay
+                                : SessionMode::Idle;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         const std::string value = argv[i + 1];
@@ -176,6 +188,8 @@ SessionSetup parseSession(int argc, char **argv) {
             s.seconds = parseNumber(name, value);
         } else if (name == "--position-view") {
             s.positionView = value == "1";
+        } else if (name == "--raw-capture") {
+            s.rawCapture = value == "1";
         }
     }
     return s;
@@ -250,7 +264,7 @@ private:
 
     // The window's process on a flood of its own; the simulator ends with it.
     RunFigures floodSession(const Rendering &r, FloodPattern pattern, std::uint64_t bytes,
-                            bool positionView) const {
+                            bool positionView, bool rawCapture = false) const {
         std::string slave;
         std::vector<std::string> simArgs = floodArgs(m_options.megabytes, pattern);
         simArgs.push_back("--exit-after-flood");
@@ -259,7 +273,8 @@ private:
         try {
             f = session({"flood", "--rendering", r.key, "--slave", slave, "--pattern",
                          patternName(pattern), "--seed", "1", "--bytes", std::to_string(bytes),
-                         "--position-view", positionView ? "1" : "0"});
+                         "--position-view", positionView ? "1" : "0", "--raw-capture",
+                         rawCapture ? "1" : "0"});
         } catch (...) {
             Finish(sim, 0);
             throw;
@@ -306,6 +321,52 @@ private:
         printCommon(f);
         if (m_options.positionView)
             withPositionView(r, pattern, bytes, f);
+        if (m_options.rawCapture)
+            withRawCapture(r, pattern, bytes, f);
+        if (m_options.replay)
+            replayed(r, pattern, bytes, mbps);
+    }
+
+    // The flood recorded raw and not, by turns, medians of three each.
+    void withRawCapture(const Rendering &r, FloodPattern pattern, std::uint64_t bytes,
+                        const RunFigures &offFirst) {
+        std::vector<RunFigures> off{offFirst};
+        std::vector<RunFigures> on;
+        for (int i = 0; i < kPositionViewPairs; ++i) {
+            on.push_back(floodSession(r, pattern, bytes, false, true));
+            if (i + 1 < kPositionViewPairs)
+                off.push_back(floodSession(r, pattern, bytes, false));
+        }
+        const double onMbps = median(on, absorbed);
+        const double offMbps = median(off, absorbed);
+        const double floor = (1 - kRawCaptureCost) * offMbps;
+        const bool whole = std::all_of(
+            on.begin(), on.end(), [](const RunFigures &f) { return f.complete && f.loss.empty(); });
+        PrintFigure("raw capture on",
+                    Fixed(onMbps, 1) + " MB/s (off " + Fixed(offMbps, 1) + ", " +
+                        Fixed(offMbps > 0 ? (1 - onMbps / offMbps) * 100 : 0, 1) + " % less)",
+                    ">= " + Fixed(floor, 1) + " MB/s", whole && onMbps >= floor);
+        PrintFigure("  CPU on/off", Fixed(median(on, cpuPerMb), 4) + " / " +
+                                        Fixed(median(off, cpuPerMb), 4) + " s/MB");
+        PrintFigure("  capture whole", whole ? "yes" : "no",
+                    "every byte in the capture, the timing adding up", whole);
+        for (const RunFigures &f : on)
+            if (!f.loss.empty() || !f.complete)
+                printCommon(f);
+    }
+
+    // The same bytes as a capture, replayed as fast as possible into a window with its port
+    // closed: it must feed the window at least as fast as the live flood did.
+    void replayed(const Rendering &r, FloodPattern pattern, std::uint64_t bytes, double liveMbps) {
+        const RunFigures f =
+            session({"replay", "--rendering", r.key, "--pattern", patternName(pattern), "--seed",
+                     "1", "--bytes", std::to_string(bytes)});
+        const double mbps = absorbed(f);
+        PrintFigure("replay at full speed", Fixed(mbps, 1) + " MB/s",
+                    ">= " + Fixed(liveMbps, 1) + " MB/s (the live flood)",
+                    f.complete && mbps >= liveMbps);
+        PrintFigure("  CPU", Fixed(cpuPerMb(f), 4) + " s/MB");
+        printCommon(f);
     }
 
     // The same flood with the view open and closed by turns, medians of three each: on a

@@ -6,6 +6,9 @@
 #include "app/mainwindow/kestrum.h"
 #include "app/mainwindow/tcombobox.h"
 #include "app/pane/rxpane.h"
+#include "app/recordraw/recordrawwindow.h"
+#include "app/replay/replaywindow.h"
+#include "capture.h"
 #include "figures.h"
 #include "paintcount.h"
 #include "probe.h"
@@ -15,7 +18,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -66,6 +71,13 @@ struct Span {
     }
 };
 
+template <class Window> Window *topLevel() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<Window *>(w))
+            return window;
+    return nullptr;
+}
+
 void storeSettings() {
     QSettings store = SettingsStore();
     store.setValue(QStringLiteral("COM"), QStringLiteral("-1")); // start-up opens nothing
@@ -107,6 +119,17 @@ int RunSession(const SessionSetup &setup) {
     if (setup.positionView) {
         form->ShowPositionView();
         QTest::qWait(200); // its first layout and paint are not the flood's
+    }
+    const std::string capturePath = (home.path() + QStringLiteral("/flood.raw")).toStdString();
+    if (setup.rawCapture) {
+        form->ShowRecordRaw();
+        RecordRawWindow *record = topLevel<RecordRawWindow>();
+        record->m_path->setText(QString::fromStdString(capturePath));
+        record->m_startStop->click();
+        if (!form->receivePath().rawCapture().recording()) {
+            std::fprintf(stderr, "bench_app: the raw capture did not start\n");
+            return 1;
+        }
     }
     if (form->autoSave().fileName().empty()) {
         std::fprintf(stderr, "bench_app: auto-save did not take the log\n");
@@ -151,20 +174,44 @@ int RunSession(const SessionSetup &setup) {
     };
 
     const QuietLine quiet;
-    const std::string port = setup.mode == SessionMode::Idle ? quiet.slave : setup.slavePath;
-    form->SelCOM->addItem(QString::fromStdString(port));
-    form->SelCOM->setCurrentIndex(form->SelCOM->count() - 1);
-    form->BitBtn1->click();
-    if (form->BitBtn1->text() != QLatin1String("Close")) {
-        std::fprintf(stderr, "bench_app: the window could not open %s: %s\n", port.c_str(),
-                     figures.firstError.c_str());
-        return 1;
+    QTimer replayDone;
+    if (setup.mode == SessionMode::Replay) {
+        // The flood as a capture, fed through the receive path as fast as the window takes it.
+        WriteFloodCapture(capturePath, {setup.pattern, setup.seed}, setup.bytes, chunks);
+        form->ShowReplay();
+        ReplayWindow *replay = topLevel<ReplayWindow>();
+        replay->m_path->setText(QString::fromStdString(capturePath));
+        replay->checkTiming(true);
+        replay->m_fast->setChecked(true);
+        figures.startMb = ResidentMegabytes();
+        figures.errors = 0;
+        figures.firstError.clear();
+        QObject::connect(&replayDone, &QTimer::timeout, &loop, [&, replay] {
+            if (replay->m_start->isEnabled()) {
+                received = setup.bytes;
+                loop.quit();
+            }
+        });
+        QTimer::singleShot(0, &loop, [&, replay] {
+            beginSpan();
+            replay->m_start->click();
+            replayDone.start(1);
+        });
+    } else {
+        const std::string port = setup.mode == SessionMode::Idle ? quiet.slave : setup.slavePath;
+        form->SelCOM->addItem(QString::fromStdString(port));
+        form->SelCOM->setCurrentIndex(form->SelCOM->count() - 1);
+        form->BitBtn1->click();
+        if (form->BitBtn1->text() != QLatin1String("Close")) {
+            std::fprintf(stderr, "bench_app: the window could not open %s: %s\n", port.c_str(),
+                         figures.firstError.c_str());
+            return 1;
+        }
+        figures.startMb = ResidentMegabytes();
+        // Start-up's own box (stored port -1 opens nothing) is not the flood's.
+        figures.errors = 0;
+        figures.firstError.clear();
     }
-    figures.startMb = ResidentMegabytes();
-    // Start-up's own box (stored port -1 opens nothing) is not the flood's.
-    figures.errors = 0;
-    figures.firstError.clear();
-
     if (setup.mode == SessionMode::Idle) {
         QTimer::singleShot(kSettleMs, Qt::PreciseTimer, &loop, beginSpan);
         quitAfter(kSettleMs + static_cast<int>(setup.seconds * 1000));
@@ -177,7 +224,7 @@ int RunSession(const SessionSetup &setup) {
             loop.quit();
         lastSeen = received;
     });
-    if (setup.mode != SessionMode::Idle)
+    if (setup.mode == SessionMode::Flood || setup.mode == SessionMode::Paced)
         watchdog.start(kSilenceMs);
     loop.exec();
 
@@ -191,9 +238,18 @@ int RunSession(const SessionSetup &setup) {
     figures.samples = probe.delaysMs().size();
     figures.complete = span.begun && (setup.mode != SessionMode::Flood || received >= setup.bytes);
 
-    form->BitBtn1->click(); // closed: nothing more arrives while the log is checked
+    if (setup.mode != SessionMode::Replay)
+        form->BitBtn1->click(); // closed: nothing more arrives while the log is checked
     figures.loss = FindLoss({setup.pattern, setup.seed}, chunks, setup.rxHex, setup.hex2Asc,
                             form->autoSave().fileName(), form->WINRx->text());
+    if (setup.rawCapture) {
+        form->ShowRecordRaw();
+        topLevel<RecordRawWindow>()->m_startStop->click();
+        const std::string capture =
+            CheckCapture(capturePath, {setup.pattern, setup.seed}, received);
+        if (!capture.empty())
+            figures.loss += (figures.loss.empty() ? "" : "; ") + capture;
+    }
     const std::string text = ToText(figures);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);

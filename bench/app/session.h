@@ -7,9 +7,10 @@
 #include <string>
 
 enum class SessionMode {
-    Flood, // until every byte of the flood has been handled
-    Paced, // a span of fixed length, one second after the first byte
-    Idle,  // a span of fixed length on a quiet line of our own
+    Flood,  // until every byte of the flood has been handled
+    Paced,  // a span of fixed length, one second after the first byte
+    Idle,   // a span of fixed length on a quiet line of our own
+    Replay, // the flood as a raw capture, replayed at full speed with the port closed
 };
 
 struct SessionSetup {
@@ -22,6 +23,7 @@ struct SessionSetup {
     std::uint64_t bytes = 0;   // flood: how many come
     double seconds = 0;        // paced, idle: the span
     bool positionView = false; // the position view open beside the window
+    bool rawCapture = false;   // the flood recorded raw meanwhile, then checked byte for byte
 };
 
 // Runs the window as the program does, with private settings, the clock and auto-save on,
