@@ -32,6 +32,7 @@ namespace {
 // One turn of the event loop feeds at most this long, so the window stays usable meanwhile.
 constexpr qint64 kTurnBudgetMs = 8;
 constexpr std::size_t kBatchChunks = 64;
+constexpr qint64 kShowEveryMs = 100;
 
 QString clockText(std::int64_t ms) {
     return QStringLiteral("%1:%2.%3")
@@ -238,6 +239,7 @@ void ReplayWindow::startClick() {
     m_paused = false;
     m_elapsedBefore = 0;
     m_clock.start();
+    m_shown.start();
     m_status->setText(QStringLiteral("Replaying."));
     m_timer->start(0);
     showProgress();
@@ -289,10 +291,14 @@ void ReplayWindow::tick() {
             break;
         m_target.receive(batch);
     }
-    showProgress();
     if (m_next == m_plan.size()) {
         finish(QStringLiteral("Replayed"));
         return;
+    }
+    // A few times a second is what a reader follows; every turn would cost more than the feed.
+    if (m_shown.hasExpired(kShowEveryMs)) {
+        showProgress();
+        m_shown.start();
     }
     const std::int64_t wait = m_paced ? m_plan[m_next].dueMs - elapsedMs() : 0;
     m_timer->start(static_cast<int>(std::clamp<std::int64_t>(wait, 0, 1000)));

@@ -74,6 +74,7 @@ private:
     bool m_paced = true;
     bool m_paused = false;
     QElapsedTimer m_clock;
+    QElapsedTimer m_shown;            // since the progress was last shown
     std::int64_t m_elapsedBefore = 0; // of the stretches before the last pause
     QString m_mismatchTold;           // the timing file whose mismatch was posted last
 };
