@@ -5,7 +5,9 @@ A private Wine prefix and Xvfb display; COM ports mapped onto pseudo-terminals. 
 opens COM1 at 9600 8N1 raw, echoes nothing, sends typed text in the ANSI code page with CR LF
 and stores the five settings as text values. A second start with AutoCOM lists exactly the
 SERIALCOMM data: the first entry opens COM3, the last (reached by walking the list with the
-keyboard) opens COM7 and is stored as "1".
+keyboard) opens COM7 and is stored as "1". A third start with the settings gone drives the data
+windows from their keys: a raw recording of COM1, a file sent and a saved command on it, and the
+recording replayed into a second one that must come out the same.
 
 Usage: e2e_wine.py kestrum-<version>-win64.zip [screenshot.png]
 """
@@ -421,6 +423,150 @@ def reopen_on_return(session: Session):
         com5.close()
 
 
+def timing_adds_up(timing: bytes, size: int) -> tuple[bool, list[int]]:
+    """The timing file's offsets run on without gap and its lengths add up to size."""
+    expected, lengths = 0, []
+    for line in timing.decode().splitlines():
+        if not line or line.startswith("#"):
+            continue
+        stamp, offset, length = line.split(" ")
+        if not re.fullmatch(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z", stamp) or int(offset) != expected:
+            return False, lengths
+        expected += int(length)
+        lengths.append(int(length))
+    return expected == size, lengths
+
+
+class ToolWindow:
+    """A window beside the main one, driven by the keyboard alone."""
+
+    def __init__(self, session: Session, wid: str):
+        self.session = session
+        self.wid = wid
+
+    def focus(self):
+        self.session.x11("xdotool", "windowfocus", "--sync", self.wid)
+
+    def keys(self, *names: str):
+        self.session.x11("xdotool", "key", "--clearmodifiers", "--delay", "100", *names)
+        time.sleep(0.3)
+
+    def type(self, text: str):
+        self.session.x11("xdotool", "type", "--delay", "50", text)
+        time.sleep(0.3)
+
+    def close(self):
+        """Wine then makes the main window the active one again, where its keys work."""
+        self.focus()
+        self.keys("alt+F4")
+        time.sleep(0.5)
+
+def data_windows(session: Session):
+    """Record raw, send file, commands and replay through kestrum.exe itself: each window from
+    its key, driven by the keyboard, its files in the prefix and its bytes on COM1."""
+    com1 = Pty()
+    drive = session.tmp / "prefix" / "drive_c"
+    try:
+        session.run("wine", "reg", "delete", SETTINGS_KEY, "/f", check_status=False)
+        session.map_ports({"COM1": com1})
+        window = session.start()
+
+        def tool(key: str, title: str) -> ToolWindow:
+            session.x11("xdotool", "windowfocus", "--sync", window.wid)
+            window.keys(key)
+            deadline = time.monotonic() + STEP_TIMEOUT
+            while time.monotonic() < deadline:
+                found = session.run("xdotool", "search", "--onlyvisible", "--name",
+                                    f"^{re.escape(title)}$", check_status=False).split()
+                if found:
+                    time.sleep(0.5)
+                    found_window = ToolWindow(session, found[0])
+                    found_window.focus()
+                    return found_window
+                time.sleep(0.2)
+            raise Abort(f'{key} opened no window "{title}"')
+
+        # Record raw: the path typed into its field, Alt+S starts and stops.
+        record = tool("F6", "Record raw")
+        record.keys("ctrl+a")
+        record.type("C:\\rec.raw")
+        record.keys("alt+s")
+        sent = b"".join(b"$GPGGA,0927%02d.00,4717.11399,N,00833.91590,E,1,08*5B\r\n\x00\xfe" % i
+                        for i in range(40))
+        for piece in range(0, len(sent), 300):
+            com1.write(sent[piece:piece + 300])
+            time.sleep(0.05)
+        time.sleep(1.5)
+        record.focus()
+        record.keys("alt+s")
+        time.sleep(1)
+        record.close()
+        raw = (drive / "rec.raw").read_bytes() if (drive / "rec.raw").exists() else b""
+        check(raw == sent, "Record raw keeps every received byte as it came", f"{len(raw)} of {len(sent)}")
+        timing = (drive / "rec.raw.timing").read_bytes() if (drive / "rec.raw.timing").exists() else b""
+        adds_up, chunks = timing_adds_up(timing, len(sent))
+        check(adds_up, "its timing file's offsets and lengths add up to the capture", repr(timing[:200]))
+
+        # Send file: a file of the prefix's drive, whole and in order on COM1.
+        payload = b"".join(b"line %d of the file\r\n" % i for i in range(8000))
+        (drive / "send.txt").write_bytes(payload)
+        send = tool("F9", "Send file")
+        send.keys("ctrl+a")
+        send.type("C:\\send.txt")
+        send.keys("alt+s")
+        got = com1.read(len(payload), 30.0)
+        check(got == payload, "Send file puts the file on the line whole and in order",
+              f"{len(got)} of {len(payload)} bytes")
+        send.close()
+
+        # Commands: one added in the editor, sent with Send, kept in the user's settings folder.
+        commands = tool("F8", "Commands")
+        commands.keys("alt+a")
+        time.sleep(1)
+        commands.type("Ver")
+        commands.keys("Tab", "Tab")
+        commands.type("AT+VER")
+        commands.keys("Tab", "End", "Return")
+        time.sleep(0.5)
+        commands.focus()
+        commands.keys("alt+s")
+        got = com1.read(8, 5.0)
+        check(got == b"AT+VER\r\n", "a saved command goes out through Tx with its CR LF", repr(got))
+        stored = list(drive.glob("users/*/AppData/Local/Brindlemoor/Kestrum/commands.txt"))
+        text = stored[0].read_bytes() if stored else b""
+        check(b"name=Ver\r\ntext=AT+VER\r\nending=CR LF\r\n" in text,
+              "the command is stored in the commands file of the user's folder", repr(text[:200]))
+        commands.close()
+
+        # Replay: the port closed, the capture replayed as fast as possible into a second
+        # recording, which must come out as the first, chunk for chunk.
+        session.x11("xdotool", "windowfocus", "--sync", window.wid)
+        window.open_close()
+        record = tool("F6", "Record raw")
+        record.keys("ctrl+a")
+        record.type("C:\\again.raw")
+        record.keys("alt+s")
+        record.close()
+        replay = tool("F7", "Replay capture")
+        replay.keys("ctrl+a")
+        replay.type("C:\\rec.raw")
+        replay.keys("Tab", "alt+f", "alt+s")
+        time.sleep(3)
+        replay.close()
+        record = tool("F6", "Record raw")
+        record.keys("alt+s")
+        time.sleep(1)
+        again = (drive / "again.raw").read_bytes() if (drive / "again.raw").exists() else b""
+        check(again == sent, "a replay comes in through the receive path as the port's bytes did",
+              f"{len(again)} of {len(sent)}")
+        again_timing = (drive / "again.raw.timing").read_bytes() if (drive / "again.raw.timing").exists() else b""
+        check(timing_adds_up(again_timing, len(sent)) == (True, chunks),
+              "the replay keeps the recorded chunks")
+        session.wait_for_end(window)
+    finally:
+        com1.close()
+
+
 def main() -> int:
     zip_path = Path(sys.argv[1]).resolve()
     screenshot = str(Path(sys.argv[2]).resolve()) if len(sys.argv) > 2 else None
@@ -435,6 +581,7 @@ def main() -> int:
             first_start(session, screenshot)
             port_list_from_serialcomm(session)
             reopen_on_return(session)
+            data_windows(session)
     except (Abort, subprocess.TimeoutExpired) as e:
         check(False, "the run went to its end", str(e))
     print("e2e under Wine:", "FAILED: " + "; ".join(failures) if failures else "passed")
