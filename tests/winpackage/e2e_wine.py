@@ -556,6 +556,7 @@ def data_windows(session: Session):
         record = tool("F6", "Record raw")
         record.keys("alt+s")
         time.sleep(1)
+        record.close()
         again = (drive / "again.raw").read_bytes() if (drive / "again.raw").exists() else b""
         check(again == sent, "a replay comes in through the receive path as the port's bytes did",
               f"{len(again)} of {len(sent)}")
