@@ -75,6 +75,13 @@ LineWindow::LineWindow(TComm &port, QWidget *parent) : QWidget(parent, Qt::Windo
     refresh();
 }
 
+LineWindow::~LineWindow() {
+    // QWidget deletes the controls only after this part of the window is gone, and a combo box
+    // emits on its way out: none of that may reach a handler here.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+}
+
 void LineWindow::buildLineControls() {
     m_speed = new QComboBox(this);
     m_speed->setObjectName(QStringLiteral("LineSpeed"));

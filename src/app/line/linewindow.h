@@ -21,6 +21,7 @@ class LineWindow : public QWidget {
 public:
     // Works on port, which outlives the window.
     explicit LineWindow(TComm &port, QWidget *parent = nullptr);
+    ~LineWindow() override;
 
     // The controls from the port's state; four times a second while shown, so a speed set
     // elsewhere (the speed list at Open, the console's restore) shows here too.
