@@ -6,19 +6,35 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+
+const char *findOrEnd(const char *from, const char *end, char c) {
+    const void *found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+    return found ? static_cast<const char *>(found) : end;
+}
+
+} // namespace
+
 void appendWithCrLf(std::string &out, std::string_view piece) {
     out.reserve(out.size() + piece.size() + piece.size() / 8);
-    const std::size_t size = piece.size();
-    for (std::size_t i = 0; i < size;) {
-        // The runs between line breaks are copied whole: a hex stream has no break at all.
-        std::size_t end = i;
-        while (end < size && piece[end] != '\r' && piece[end] != '\n')
-            ++end;
-        out.append(piece.data() + i, end - i);
-        if (end == size)
+    // The runs between line breaks are copied whole: a hex stream has no break at all. The next
+    // CR and the next LF are each searched for once and kept until passed, so the piece is
+    // scanned no more than twice however its breaks mix.
+    const char *p = piece.data();
+    const char *const end = p + piece.size();
+    const char *cr = findOrEnd(p, end, '\r');
+    const char *lf = findOrEnd(p, end, '\n');
+    for (;;) {
+        const char *const brk = std::min(cr, lf);
+        out.append(p, static_cast<std::size_t>(brk - p));
+        if (brk == end)
             return;
         out += "\r\n";
-        i = end + (piece[end] == '\r' && end + 1 < size && piece[end + 1] == '\n' ? 2 : 1);
+        p = brk + (brk == cr && lf == brk + 1 && lf != end ? 2 : 1); // end is no LF
+        if (cr < p)
+            cr = findOrEnd(p, end, '\r');
+        if (lf < p)
+            lf = findOrEnd(p, end, '\n');
     }
 }
 

@@ -23,6 +23,10 @@ TEST(AppendWithCrLf, LoneCrAndLoneLfBecomeCrLf) {
         {"x", "\r", "x\r\n"}, // a CR at the end of a piece is complete on its own
         {"x\r\n", "\n", "x\r\n\r\n"},
         {"", "", ""},
+        // Breaks far apart and of both kinds, so a break found early is kept until it is reached.
+        {"", "ab\rcd\ref\ngh\r\nij\n\nk", "ab\r\ncd\r\nef\r\ngh\r\nij\r\n\r\nk"},
+        {"", "\n\n\rx\r\r\r\n", "\r\n\r\n\r\nx\r\n\r\n\r\n"},
+        {"", "0123456789ABCDEF", "0123456789ABCDEF"},
     };
     for (const auto &c : cases) {
         std::string out = c.out;
