@@ -79,20 +79,25 @@ char NibbleToHexChar(unsigned nibble) {
     return kDigits[nibble & 0xF];
 }
 
+std::size_t RenderRoom(std::size_t bytes) {
+    return 3 * bytes + 1;
+}
+
+std::size_t RenderChunkTo(char *out, std::string_view chunk, bool rxHex, bool hex2Asc) {
+    if (rxHex) {
+        renderHex(out, chunk);
+        return 3 * chunk.size();
+    }
+    if (hex2Asc)
+        return static_cast<std::size_t>(renderTextWithHex(out, chunk) - out);
+    renderPlain(out, chunk);
+    return chunk.size();
+}
+
 void RenderChunkInto(std::string &out, std::string_view chunk, bool rxHex, bool hex2Asc) {
     const std::size_t start = out.size();
-    if (rxHex) {
-        out.resize(start + 3 * chunk.size() + 1);
-        renderHex(out.data() + start, chunk);
-        out.resize(start + 3 * chunk.size());
-    } else if (hex2Asc) {
-        out.resize(start + 2 * chunk.size());
-        char *end = renderTextWithHex(out.data() + start, chunk);
-        out.resize(static_cast<std::size_t>(end - out.data()));
-    } else {
-        out.resize(start + chunk.size());
-        renderPlain(out.data() + start, chunk);
-    }
+    out.resize(start + RenderRoom(chunk.size()));
+    out.resize(start + RenderChunkTo(out.data() + start, chunk, rxHex, hex2Asc));
 }
 
 std::string RenderChunk(std::string_view chunk, bool rxHex, bool hex2Asc) {

@@ -99,6 +99,19 @@ TEST(RenderChunkInto, AppendsBehindWhatIsAlreadyThere) {
     }
 }
 
+TEST(RenderChunkTo, StaysInsideItsRoomOverStaleText) {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    for (const auto &m : kModes) {
+        // A reused buffer full of old text, and a guard behind the room that must stay untouched.
+        std::string buffer(RenderRoom(all.size()) + 8, '#');
+        const std::size_t n = RenderChunkTo(buffer.data(), all, m.rxHex, m.hex2Asc);
+        EXPECT_EQ(buffer.substr(0, n), RenderChunk(all, m.rxHex, m.hex2Asc));
+        EXPECT_EQ(buffer.substr(RenderRoom(all.size())), std::string(8, '#'));
+    }
+}
+
 TEST(NibbleToHexChar, UpperCaseDigits) {
     const char expected[] = "0123456789ABCDEF";
     for (unsigned n = 0; n < 16; ++n)

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -77,13 +78,17 @@ void ReceivePath::takeNote(std::string_view text) {
     }
 }
 
-const std::string &ReceivePath::rendered(std::string_view chunk) {
-    // Appended, not assigned: moving the stamp in would give the buffer's capacity away.
-    m_chunkText.clear();
-    m_chunkText += ClockStamp(m_form.SelClock->isChecked(), AppClock());
-    RenderChunkInto(m_chunkText, chunk, m_form.SelRxHEX->isChecked(),
-                    m_form.SelHEX2ASC->isChecked());
-    return m_chunkText;
+std::string_view ReceivePath::rendered(std::string_view chunk) {
+    const std::string stamp = ClockStamp(m_form.SelClock->isChecked(), AppClock());
+    const std::size_t room = stamp.size() + RenderRoom(chunk.size());
+    // The buffer only grows: what it held is written over, never cleared or filled again.
+    if (m_chunkText.size() < room)
+        m_chunkText.resize(room);
+    std::memcpy(m_chunkText.data(), stamp.data(), stamp.size());
+    const std::size_t size =
+        stamp.size() + RenderChunkTo(m_chunkText.data() + stamp.size(), chunk,
+                                     m_form.SelRxHEX->isChecked(), m_form.SelHEX2ASC->isChecked());
+    return {m_chunkText.data(), size};
 }
 
 void ReceivePath::flushAtBound() {

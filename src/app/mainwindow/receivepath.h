@@ -64,7 +64,7 @@ public:
 private:
     void drain();
     [[nodiscard]] bool logsPane() const;
-    [[nodiscard]] const std::string &rendered(std::string_view chunk);
+    [[nodiscard]] std::string_view rendered(std::string_view chunk);
     void flushAtBound();
     void endBatch();
     void showFailure();
