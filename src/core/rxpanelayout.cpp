@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -11,6 +12,24 @@ namespace {
 const char *findOrEnd(const char *from, const char *end, char c) {
     const void *found = std::memchr(from, c, static_cast<std::size_t>(end - from));
     return found ? static_cast<const char *>(found) : end;
+}
+
+// The last space in [from, to), or npos. Eight bytes are tested at a time: rows of text with hex
+// are often spaceless, and every row's break searches back over it.
+std::size_t lastSpace(std::string_view text, std::size_t from, std::size_t to) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    while (to - from >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + to - 8, 8);
+        const std::uint64_t x = word ^ (kOnes * ' '); // a space becomes a zero byte
+        if ((x - kOnes) & ~x & (kOnes * 0x80))
+            break;
+        to -= 8;
+    }
+    while (to > from)
+        if (text[--to] == ' ')
+            return to;
+    return std::string_view::npos;
 }
 
 } // namespace
@@ -158,14 +177,13 @@ std::size_t RxPaneLayout::rowBreak(std::size_t start, std::size_t lineEnd,
     // Break after the last space that fits, letting one space hang over the edge as an edit
     // control does; a word longer than a row is cut at the edge. A space is never part of a
     // longer character, so the bytes can be searched as they are.
-    for (std::size_t i = cut + 1; i > start; --i) {
-        if (text[i - 1] != ' ')
-            continue;
-        while (i < lineEnd && !isStop(i))
-            i += charAt(i).size; // marks on the space stay with it
-        return i;                // lineEnd when only the hanging space was left
-    }
-    return cut;
+    const std::size_t space = lastSpace(text, start, cut + 1);
+    if (space == std::string_view::npos)
+        return cut;
+    std::size_t i = space + 1;
+    while (i < lineEnd && !isStop(i))
+        i += charAt(i).size; // marks on the space stay with it
+    return i;                // lineEnd when only the hanging space was left
 }
 
 bool RxPaneLayout::isStop(std::size_t boundary) const {

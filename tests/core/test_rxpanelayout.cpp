@@ -60,6 +60,9 @@ TEST(RxPaneLayout, RowsBreakAfterSpacesAndAtLineBreaks) {
         {"41 42 43 44 ", 8, {0, 9}},
         {"41 42 43 44 ", 7, {0, 6}},
         {"abc", 0, {0, 1, 2}}, // never fewer than one cell
+        // The last space far back in a long row, and none in the row after it.
+        {"ab cdefghijklmnopqrstuvwxyz", 20, {0, 3, 23}},
+        {"abcdefghijklmnopqr stuvwxyz0123456789", 20, {0, 19}},
     };
     for (const Case &c : cases) {
         RxPaneLayout layout;
