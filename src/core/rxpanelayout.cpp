@@ -14,9 +14,13 @@ const char *findOrEnd(const char *from, const char *end, char c) {
     return found ? static_cast<const char *>(found) : end;
 }
 
-// The last space in [from, to), or npos. Eight bytes are tested at a time: rows of text with hex
-// are often spaceless, and every row's break searches back over it.
+// The last space in [from, to), or npos. Hex has one every third byte, so the first few bytes
+// are tested alone; further back, eight at a time: rows of text with hex are often spaceless, and
+// every row's break searches back over it.
 std::size_t lastSpace(std::string_view text, std::size_t from, std::size_t to) {
+    for (int near = 0; near < 8 && to > from; ++near)
+        if (text[--to] == ' ')
+            return to;
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     while (to - from >= 8) {
         std::uint64_t word = 0;

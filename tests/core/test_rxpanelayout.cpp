@@ -63,6 +63,7 @@ TEST(RxPaneLayout, RowsBreakAfterSpacesAndAtLineBreaks) {
         // The last space far back in a long row, and none in the row after it.
         {"ab cdefghijklmnopqrstuvwxyz", 20, {0, 3, 23}},
         {"abcdefghijklmnopqr stuvwxyz0123456789", 20, {0, 19}},
+        {"abcdefghij klmnopqrstuvwxyz", 20, {0, 11}},
     };
     for (const Case &c : cases) {
         RxPaneLayout layout;
