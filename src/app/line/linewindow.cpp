@@ -121,7 +121,7 @@ void LineWindow::buildLineControls() {
     row(QStringLiteral("&Speed:"), m_speed);
     row(QStringLiteral("&Data bits:"), m_dataBits);
     row(QStringLiteral("&Parity:"), m_parity);
-    row(QStringLiteral("S&top bits:"), m_stopBits);
+    row(QStringLiteral("St&op bits:"), m_stopBits);
     row(QStringLiteral("&Flow control:"), m_flow);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -131,7 +131,7 @@ void LineWindow::buildModemControls() {
     auto *outputs = new QGroupBox(QStringLiteral("Modem lines"), this);
     m_dtr = new QCheckBox(QStringLiteral("DT&R"), outputs);
     m_dtr->setObjectName(QStringLiteral("DtrLine"));
-    m_rts = new QCheckBox(QStringLiteral("RT&S"), outputs);
+    m_rts = new QCheckBox(QStringLiteral("R&TS"), outputs);
     m_rts->setObjectName(QStringLiteral("RtsLine"));
     connect(m_dtr, &QCheckBox::clicked, this,
             [this](bool on) { Guarded([this, on] { setOutput(ModemLine::Dtr, on); }); });
