@@ -1,20 +1,11 @@
 // Pattern parsing and the scan over the pane's bytes.
 #include "core/findpattern.h"
+#include "core/icaldata.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 char folded(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -51,11 +42,11 @@ std::optional<std::string> ParseHexBytes(std::string_view text) {
         const std::string_view token = text.substr(pos, end - pos);
         if (token.size() > 1 && token.size() % 2 != 0)
             return std::nullopt;
+        if (!std::all_of(token.begin(), token.end(), IsHexDigit))
+            return std::nullopt;
         for (std::size_t i = 0; i < token.size(); i += 2) {
-            const int high = token.size() == 1 ? 0 : hexValue(token[i]);
-            const int low = hexValue(token[token.size() == 1 ? i : i + 1]);
-            if (high < 0 || low < 0)
-                return std::nullopt;
+            const int high = token.size() == 1 ? 0 : HexDigitValue(token[i]);
+            const int low = HexDigitValue(token[token.size() == 1 ? i : i + 1]);
             bytes.push_back(static_cast<char>(high * 16 + low));
         }
         pos = end;

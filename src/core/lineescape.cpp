@@ -1,17 +1,6 @@
 // Escaping bytes into one line of text.
 #include "core/lineescape.h"
-
-namespace {
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-} // namespace
+#include "core/icaldata.h"
 
 std::string EscapeLine(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -59,11 +48,10 @@ std::optional<std::string> UnescapeLine(std::string_view line) {
             bytes += '\t';
             break;
         case 'x': {
-            const int high = i + 1 < line.size() ? hexValue(line[i + 1]) : -1;
-            const int low = i + 2 < line.size() ? hexValue(line[i + 2]) : -1;
-            if (high < 0 || low < 0)
+            if (i + 2 >= line.size() || !IsHexDigit(line[i + 1]) || !IsHexDigit(line[i + 2]))
                 return std::nullopt;
-            bytes += static_cast<char>(high * 16 + low);
+            bytes +=
+                static_cast<char>(HexDigitValue(line[i + 1]) * 16 + HexDigitValue(line[i + 2]));
             i += 2;
             break;
         }
@@ -72,4 +60,13 @@ std::optional<std::string> UnescapeLine(std::string_view line) {
         }
     }
     return bytes;
+}
+
+std::string_view TakeLine(std::string_view &text) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
 }

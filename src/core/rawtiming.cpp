@@ -2,6 +2,8 @@
 // no time zone or locale takes part.
 #include "core/rawtiming.h"
 
+#include "core/lineescape.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -115,12 +117,8 @@ TimingParse ParseTiming(std::string_view text, std::uint64_t captureSize) {
     std::uint64_t expected = 0;
     std::size_t lineNumber = 0;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const std::string_view line = TakeLine(text);
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
         if (line.empty() || line.front() == '#')
             continue;
         const std::size_t first = line.find(' ');

@@ -37,11 +37,7 @@ std::string TxHistory::toText() const {
 void TxHistory::loadText(std::string_view text) {
     m_entries.clear();
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        const std::string_view line = TakeLine(text);
         if (const auto entry = UnescapeLine(line))
             add(*entry);
     }
