@@ -18,10 +18,10 @@ protected:
         start();
     }
     void resizeOuter(int width, int height) {
-        const QSize frame = form->frameGeometry().size() - form->size();
+        const QSize frame = form->LayoutOuterSize() - form->size();
         form->resize(width - frame.width(), height - frame.height());
         QTest::qWait(10);
-        ASSERT_EQ(form->frameGeometry().size(), QSize(width, height));
+        ASSERT_EQ(form->LayoutOuterSize(), QSize(width, height));
     }
 };
 
@@ -45,6 +45,20 @@ TEST_F(LayoutTest, ResizeFitsPanesAndButtonsToAnOuterSizeOf800By500) {
     resizeOuter(1200, 700); // and back again: the same positions
     resizeOuter(800, 500);
     EXPECT_EQ(form->WINRx->geometry(), QRect(80, 8, 707, 325));
+}
+
+// Whatever frame the desktop draws (none without a window manager, a thin one offscreen), the
+// designed client area gives the designed layout: the count clear of "TxData ::" and the bottom
+// row at the window's foot.
+TEST_F(LayoutTest, TheDesignedClientAreaGivesTheDesignedLayoutUnderAnyFrame) {
+    form->resize(749, 421);
+    QTest::qWait(10);
+    EXPECT_EQ(form->L_TX->y(), 264);
+    EXPECT_GT(form->L_TX->y(), form->RxByteCnt->geometry().bottom());
+    EXPECT_EQ(form->BT_CLR_TX->y(), 392);
+    EXPECT_EQ(form->BT_CLR_TX->geometry().bottom(), 419); // the design's one spare row below
+    EXPECT_EQ(form->WINTx->geometry().bottom(), 382);
+    EXPECT_LT(form->WINTx->geometry().bottom(), form->BT_TX->y());
 }
 
 TEST_F(LayoutTest, TheSpeedListWidensWhileInUse) {

@@ -111,6 +111,10 @@ public:
 
     // Layout (kestrum_layout.cpp).
     void FormResize();
+    // The outer size the rule works from: the real one under the Windows frame; elsewhere
+    // the client area plus the design's frame, so that the client area matches the design
+    // whatever frame (or none) the desktop draws.
+    [[nodiscard]] QSize LayoutOuterSize() const;
     void SelBPSEnter();
     void SelBPSDropDown();
     void SelBPSCloseUp();

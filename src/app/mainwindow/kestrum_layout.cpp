@@ -29,6 +29,10 @@ TComboBox *list(TForm1 *form, const char *name, int top, int visibleRows,
     return combo;
 }
 
+// The frame the window was designed under: 4-pixel sizing borders and a 25-pixel caption bar
+// at 96 dpi.
+[[maybe_unused]] constexpr QSize kDesignFrame(8, 33);
+
 const QColor kBlue(0, 0, 255);
 const QColor kPaneGreen(192, 220, 192);
 } // namespace
@@ -151,13 +155,20 @@ void TForm1::moveEvent(QMoveEvent *event) {
     QWidget::moveEvent(event);
     // A window manager adds its frame after the first showing without resizing the client
     // area, so the outer size changes with no resize event; it comes with a move.
-    if (frameGeometry().size() != m_laidOutFor)
+    if (LayoutOuterSize() != m_laidOutFor)
         FormResize();
 }
 
+QSize TForm1::LayoutOuterSize() const {
+#ifdef Q_OS_WIN
+    return frameGeometry().size();
+#else
+    return size() + kDesignFrame;
+#endif
+}
+
 void TForm1::FormResize() {
-    // The rule works on the outer size, frame and caption bar included.
-    m_laidOutFor = frameGeometry().size();
+    m_laidOutFor = LayoutOuterSize();
     const int w = m_laidOutFor.width();
     const int h = m_laidOutFor.height();
     WINTx->resize(w - 15, WINTx->height());
