@@ -3,6 +3,8 @@
 #include "sys/fileerror.h"
 #include "sys/textfile_platform.h"
 
+#include <algorithm>
+
 EInOutError InOutError(const FileError &error) {
     switch (error.kind) {
     case FileError::Kind::NotFound:
@@ -22,6 +24,14 @@ EInOutError InOutError(const FileError &error) {
 }
 
 namespace {
+// The path as the user's own system writes it: Qt hands Windows paths over with slashes.
+std::string shownPath(std::string path) {
+#ifdef _WIN32
+    std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+    return path;
+}
+
 void throwInOutError(const FileResult &result) {
     if (result)
         throw InOutError(*result);
@@ -33,7 +43,7 @@ void WriteCaptureFile(const std::string &path, std::string_view text) {
     if (!result)
         return;
     if (result->step == FileError::Step::Create)
-        throw Exception("Cannot create file \"" + path + "\". " + result->reason);
+        throw Exception("Cannot create file \"" + shownPath(path) + "\". " + result->reason);
     throw Exception("Stream write error");
 }
 

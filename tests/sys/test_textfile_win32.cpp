@@ -39,6 +39,16 @@ TEST_F(TextFileTest, NamesBeyondAsciiAreWrittenUnderTheirOwnName) {
     EXPECT_EQ(readFile(dir.path() / name), "log\r\n");
 }
 
+// Qt's dialogs give paths with slashes; the error box names the path in the system's own form.
+TEST_F(TextFileTest, TheCreateErrorNamesThePathWithBackslashes) {
+    const std::string slashed = dir.path().generic_string() + "/none/x.txt";
+    const std::string native = fs::path(slashed).make_preferred().string();
+    ASSERT_NE(native.find('\\'), std::string::npos);
+    const std::string message = failureOf([&] { WriteCaptureFile(slashed, "saved"); });
+    EXPECT_EQ(message.rfind("Cannot create file \"" + native + "\". ", 0), 0u) << message;
+    EXPECT_EQ(message.find('/'), std::string::npos) << message;
+}
+
 // A save puts a complete new file in the old one's place (ReplaceFileW), rather than writing
 // over it: a reader holding the earlier file still reads it whole, and nothing is left beside.
 TEST_F(TextFileTest, ASaveSwapsInACompleteFileAndLeavesNothingBeside) {

@@ -56,7 +56,7 @@ void TForm1::SelAutoSaveClick() {
         return;
     }
     m_autoSave.choose(confirmedPath(*SaveDialog3));
-    Edit1->setText(QFile::decodeName(m_autoSave.fileName().c_str()));
+    Edit1->setText(QDir::toNativeSeparators(QFile::decodeName(m_autoSave.fileName().c_str())));
 }
 
 void TForm1::BitBtn3Click() {
