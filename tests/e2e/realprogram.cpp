@@ -148,17 +148,17 @@ void RealProgramTest::waitForWindow() {
 
 // WINRx keeps its place at (80, 8) and takes the outer size less 93 by 175.
 RealProgramTest::Point RealProgramTest::receivePane() const {
-    return {80 + (m_width - 93) / 2, 8 + (m_height - 175) / 2};
+    return {80 + (outerWidth() - 93) / 2, 8 + (outerHeight() - 175) / 2};
 }
 
 // WINTx stays at left 3, 89 high, and moves to 160 above the outer bottom.
 RealProgramTest::Point RealProgramTest::transmitPane() const {
-    return {3 + (m_width - 15) / 2, m_height - 160 + 89 / 2};
+    return {3 + (outerWidth() - 15) / 2, outerHeight() - 160 + 89 / 2};
 }
 
 // BT_TX, 169 by 28, keeps its left of 264 and moves to 62 above the outer bottom.
 RealProgramTest::Point RealProgramTest::txButton() const {
-    return {264 + 169 / 2, m_height - 62 + 28 / 2};
+    return {264 + 169 / 2, outerHeight() - 62 + 28 / 2};
 }
 
 // BitBtn1, 73 by 33 at (3, 70), is not moved by the rule.
@@ -178,7 +178,7 @@ RealProgramTest::Point RealProgramTest::clockBox() {
 
 // BT_Save, 41 by 21, moves to 159 left of the outer width and 16 above the receive pane's end.
 RealProgramTest::Point RealProgramTest::saveButton() const {
-    return {m_width - 159 + 41 / 2, (m_height - 175) - 16 + 21 / 2};
+    return {outerWidth() - 159 + 41 / 2, (outerHeight() - 175) - 16 + 21 / 2};
 }
 
 bool RealProgramTest::waitUntil(const std::function<bool()> &condition) {

@@ -64,6 +64,9 @@ protected:
     std::unique_ptr<ChildProcess> m_program;
     std::string m_window; // the X window id of the main window
     Point m_origin{};     // the window's position on the screen
-    int m_width = 0;      // the outer size, which here is the client area's
+    int m_width = 0;      // the client area: there is no window manager here
     int m_height = 0;
+    // What the resize rule works from off Windows: the client area and the designed frame.
+    [[nodiscard]] int outerWidth() const { return m_width + 8; }
+    [[nodiscard]] int outerHeight() const { return m_height + 33; }
 };
