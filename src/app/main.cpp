@@ -1,6 +1,7 @@
 // The program entry: the command line, the main window (which makes the device console), then the
 // event loop.
 #include "app/commandline.h"
+#include "app/kit/fonts.h"
 #include "app/kit/quitsignals.h"
 #include "app/mainwindow/kestrum.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char *argv[]) {
     for (const QString &png : renderings.entryList())
         icon.addFile(renderings.filePath(png));
     QApplication::setWindowIcon(icon); // both windows take it from here
+    QApplication::setFont(WithInstalledSansFamily(QApplication::font()));
     QuitOnTerminationSignals();
     // Start-up runs inside, its failures shown before the window; then the window makes the
     // console, hidden until asked for, and tears it down before itself.

@@ -26,6 +26,33 @@ QString anyFixedPitchFamily() {
 }
 } // namespace
 
+namespace {
+// The sans-serif families of the systems Kestrum runs on, the Windows ones first.
+const QStringList &sansFamilies() {
+    static const QStringList families = {
+        QStringLiteral("Tahoma"),      QStringLiteral("Segoe UI"),
+        QStringLiteral("Arial"),       QStringLiteral("MS Sans Serif"),
+        QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+        QStringLiteral("Noto Sans")};
+    return families;
+}
+} // namespace
+
+QFont WithInstalledSansFamily(QFont font) {
+    const QString drawn = QFontInfo(font).family();
+    if (drawn.compare(font.family(), Qt::CaseInsensitive) == 0 ||
+        sansFamilies().contains(drawn, Qt::CaseInsensitive))
+        return font;
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &family : sansFamilies()) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            font.setFamilies({family});
+            return font;
+        }
+    }
+    return font;
+}
+
 QFont PaneFont() {
     QFont font;
     const QStringList families = {QString::fromUtf8("\u5B8B\u4F53"), QStringLiteral("SimSun"),

@@ -9,3 +9,8 @@
 
 // The panes' "宋体" (SimSun) at 14 pixels, or a fixed-width stand-in for the hex columns.
 [[nodiscard]] QFont PaneFont();
+
+// The font with its family kept where it is drawn as named (or as a sans-serif face); else the
+// first installed sans-serif family, at the same size. Wine turns a family it lacks into a
+// serif face, and Qt's message boxes and views take the application's font.
+[[nodiscard]] QFont WithInstalledSansFamily(QFont font);
