@@ -568,6 +568,50 @@ def data_windows(session: Session):
         com1.close()
 
 
+def wait_for_window(session: Session, name: str) -> str:
+    deadline = time.monotonic() + STEP_TIMEOUT
+    while time.monotonic() < deadline:
+        found = session.run("xdotool", "search", "--onlyvisible", "--name", name,
+                            check_status=False).split()
+        if found:
+            time.sleep(1)
+            return found[0]
+        time.sleep(0.2)
+    raise Abort(f'no window "{name}" within {STEP_TIMEOUT} s')
+
+
+def save_dialog_adds_nothing(session: Session):
+    """Save's dialog hands over the name as typed; only the program's own rule adds ".TXT"."""
+    com5 = Pty()
+    folder = session.tmp / "saves"
+    folder.mkdir()
+    try:
+        session.map_ports({"COM5": com5})
+        session.set_serialcomm({r"\Device\Serial4": "COM5"})
+        for name, value in {"AutoCOM": "1", "COM": "0"}.items():
+            session.run("wine", "reg", "add", SETTINGS_KEY, "/v", name, "/d", value, "/f")
+        window = session.start()
+        typed = {"save1": "save1.TXT", "run2.log": "run2.log.TXT", "RUN3.Txt": "RUN3.Txt"}
+        for name, expected in typed.items():
+            # BT_Save: left W - 159, top of WINRx's height (H - 175) - 16, 41 by 21.
+            window.click(window.width - 159 + 20, window.outer_height - 191 + 10)
+            dialog = wait_for_window(session, "^Save As$")
+            session.x11("xdotool", "windowfocus", "--sync", dialog)
+            window.keys("ctrl+a")
+            window.type("Z:" + str(folder / name))
+            window.keys("Return")
+            deadline = time.monotonic() + STEP_TIMEOUT
+            while not (folder / expected).exists() and time.monotonic() < deadline:
+                time.sleep(0.2)
+            check((folder / expected).exists(), f'"{name}" typed in the Save dialog is saved as '
+                  f'"{expected}"', str(sorted(p.name for p in folder.iterdir())))
+        left = sorted(p.name for p in folder.iterdir())
+        check(left == sorted(typed.values()), "the dialog adds no suffix of its own", str(left))
+        session.wait_for_end(window)
+    finally:
+        com5.close()
+
+
 def main() -> int:
     zip_path = Path(sys.argv[1]).resolve()
     screenshot = str(Path(sys.argv[2]).resolve()) if len(sys.argv) > 2 else None
@@ -583,6 +627,7 @@ def main() -> int:
             port_list_from_serialcomm(session)
             reopen_on_return(session)
             data_windows(session)
+            save_dialog_adds_nothing(session)
     except (Abort, subprocess.TimeoutExpired) as e:
         check(False, "the run went to its end", str(e))
     print("e2e under Wine:", "FAILED: " + "; ".join(failures) if failures else "passed")

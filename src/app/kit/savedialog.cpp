@@ -34,6 +34,11 @@ std::optional<QString> SaveDialog::runFileDialog() {
         m_dialog->setAcceptMode(QFileDialog::AcceptSave);
         m_dialog->setFileMode(QFileDialog::AnyFile);
         m_dialog->setOption(QFileDialog::DontConfirmOverwrite);
+#ifdef Q_OS_WIN
+        // The native dialog appends the filter's suffix to whatever is typed ("save1.txt",
+        // "run2.log.txt"), and Qt gives no way to stop it; the commands apply their own rule.
+        m_dialog->setOption(QFileDialog::DontUseNativeDialog);
+#endif
     }
     if (!m_initialDir.isEmpty() && !m_initialDirShown) {
         m_dialog->setDirectory(m_initialDir);
