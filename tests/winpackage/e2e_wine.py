@@ -595,7 +595,7 @@ def save_dialog_adds_nothing(session: Session):
         for name, expected in typed.items():
             # BT_Save: left W - 159, top of WINRx's height (H - 175) - 16, 41 by 21.
             window.click(window.width - 159 + 20, window.outer_height - 191 + 10)
-            dialog = wait_for_window(session, "^Save As$")
+            dialog = wait_for_window(session, "Save")  # Qt's "Save As", Wine's own title
             session.x11("xdotool", "windowfocus", "--sync", dialog)
             window.keys("ctrl+a")
             window.type("Z:" + str(folder / name))
