@@ -568,8 +568,8 @@ def data_windows(session: Session):
         com1.close()
 
 
-def wait_for_window(session: Session, name: str) -> str:
-    deadline = time.monotonic() + STEP_TIMEOUT
+def wait_for_window(session: Session, name: str, timeout: float = STEP_TIMEOUT) -> str | None:
+    deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         found = session.run("xdotool", "search", "--onlyvisible", "--name", name,
                             check_status=False).split()
@@ -577,7 +577,7 @@ def wait_for_window(session: Session, name: str) -> str:
             time.sleep(1)
             return found[0]
         time.sleep(0.2)
-    raise Abort(f'no window "{name}" within {STEP_TIMEOUT} s')
+    return None
 
 
 def save_dialog_adds_nothing(session: Session):
@@ -594,8 +594,15 @@ def save_dialog_adds_nothing(session: Session):
         typed = {"save1": "save1.TXT", "run2.log": "run2.log.TXT", "RUN3.Txt": "RUN3.Txt"}
         for name, expected in typed.items():
             # BT_Save: left W - 159, top of WINRx's height (H - 175) - 16, 41 by 21.
-            window.click(window.width - 159 + 20, window.outer_height - 191 + 10)
-            dialog = wait_for_window(session, "Save")  # Qt's "Save As", Wine's own title
+            # A click just after the last dialog closed can go to no window under Wine.
+            dialog = None
+            for _ in range(3):
+                window.click(window.width - 159 + 20, window.outer_height - 191 + 10)
+                dialog = wait_for_window(session, "Save", 5)  # Qt's "Save As", or Wine's
+                if dialog:
+                    break
+            if not dialog:
+                raise Abort("Save opened no dialog")
             session.x11("xdotool", "windowfocus", "--sync", dialog)
             window.keys("ctrl+a")
             window.type("Z:" + str(folder / name))
