@@ -10,6 +10,9 @@
 namespace {
 
 const char *findOrEnd(const char *from, const char *end, char c) {
+    // An empty view may hold no pointer at all, and memchr must never be given none.
+    if (from == end)
+        return end;
     const void *found = std::memchr(from, c, static_cast<std::size_t>(end - from));
     return found ? static_cast<const char *>(found) : end;
 }
