@@ -173,8 +173,10 @@ std::size_t RxPaneLayout::rowBreak(std::size_t start, std::size_t lineEnd,
         while (cut < lineEnd) {
             const PaneChar c = m_encoding.at(text, cut);
             const auto width = static_cast<std::size_t>(c.cells);
-            if (used + width > cells && cut > start)
-                break; // a character wider than the whole row still gets a row of its own
+            // A character wider than the whole row still gets a row of its own, and a mark,
+            // of no width, stays with the character it sits on even when that overfills it.
+            if (width > 0 && used + width > cells && cut > start)
+                break;
             used += width;
             cut += c.size;
         }

@@ -157,6 +157,12 @@ TEST(RxPaneLayout, Utf8TextWrapsInCellsAndTheCaretStopsBetweenWholeCharacters) {
         {"CJK in one column", "\xE6\x99\x82\xE6\x99\x82", 1, {0, 3}, {0, 3, 6}},
         {"combining mark", "e\xCC\x81x", 2, {0}, {0, 3, 4}},
         {"mark after a full row", "abe\xCC\x81", 3, {0}, {0, 1, 2, 5}},
+        // the wide character overfills the one cell, and its mark still stays with it
+        {"mark after a wide character in one column",
+         "\xE6\x99\x82\xCC\x81x",
+         1,
+         {0, 5},
+         {0, 5, 6}},
         {"mark on the space at a wrap",
          "ab \xCC\x81"
          "cd",
@@ -361,6 +367,10 @@ TEST(RxPaneLayout, ACharacterCutBetweenAppendsIsLaidOutAsIfItCameWhole) {
                                testing::PrintToString(text) + ", " + std::to_string(columns) +
                                " columns, " + how;
                     };
+                    // No row opens with a mark that belongs to the character before it.
+                    for (std::size_t row = 1; row < fresh.rowCount(); ++row)
+                        EXPECT_EQ(fresh.stopAtOrBefore(fresh.rowStart(row)), fresh.rowStart(row))
+                            << where("row " + std::to_string(row));
                     for (std::size_t cut = 1; cut < s.bytes.size(); ++cut) {
                         RxPaneLayout built;
                         built.setEncoding(e.encoding);
