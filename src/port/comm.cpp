@@ -171,6 +171,10 @@ std::uint64_t TComm::WrittenBytes() const {
     return m_impl->written.load(std::memory_order_relaxed);
 }
 
+std::uint64_t TComm::ReceivedBytes() const {
+    return m_impl->received.load(std::memory_order_relaxed);
+}
+
 std::size_t TComm::DeliverReceivedData() {
     return deliver(nullptr);
 }

@@ -86,6 +86,9 @@ public:
     // For tests: the bytes the writer has handed to the device, over every open, which is what
     // a send that was cut short really put on the line.
     [[nodiscard]] std::uint64_t WrittenBytes() const;
+    // For tests: the bytes the reader has taken from the device, over every open, whether
+    // delivered yet or not.
+    [[nodiscard]] std::uint64_t ReceivedBytes() const;
 
     TReceiveDataEvent OnReceiveData;
 

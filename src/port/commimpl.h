@@ -21,7 +21,8 @@ struct CommPort {
     CommDevice device;
     std::atomic<bool> stopping{false};
 
-    std::atomic<std::uint64_t> written{0}; // bytes the device took, over every open
+    std::atomic<std::uint64_t> written{0};  // bytes the device took, over every open
+    std::atomic<std::uint64_t> received{0}; // bytes taken from the device, over every open
 
     RxQueue rx{TComm::kReceiveQueueLimit};
     TxQueue tx{TComm::kWriteQueueLimit};

@@ -45,6 +45,7 @@ public:
             if (read.status == CommDevice::Status::Data) {
                 m_length += read.count;
                 m_lastByte = Clock::now();
+                m_port.received.fetch_add(read.count, std::memory_order_relaxed);
                 while (receiving && m_length >= kChunkMax)
                     receiving = handOver(kChunkMax);
             } else if (read.status != CommDevice::Status::TimedOut) {

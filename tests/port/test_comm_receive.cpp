@@ -96,7 +96,12 @@ TEST_F(ReceiveTest, ChunksReadBeforeCloseAreDeliveredAfterIt) {
 TEST_F(ReceiveTest, BytesTakenFromTheDriverJustBeforeCloseAreNotLost) {
     const Bytes sent = pattern(50);
     pty.send(sent);
-    std::this_thread::sleep_for(10ms); // read by now, but the chunk's gap is not over yet
+    // Closed the moment the reader holds them all, while the chunk's gap is not over yet; bytes
+    // still in the driver at a close are the driver's to drop.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (port.ReceivedBytes() < sent.size() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_EQ(port.ReceivedBytes(), sent.size());
     port.ClosePort();
     port.DeliverReceivedData();
     EXPECT_EQ(receiver.bytes(), sent);
