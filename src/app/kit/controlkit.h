@@ -1,9 +1,11 @@
 // The one way both windows make their controls: named, placed, captioned, in the design's fonts.
 #pragma once
 
+#include "app/kit/captionstyle.h"
 #include "app/kit/fonts.h"
 
 #include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QColor>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +42,10 @@ public:
         // comes from.
         if constexpr (std::is_base_of_v<QPushButton, Control>)
             m_control->setAutoDefault(true);
+        // Their captions fill the designed sizes: under any style, at any scale, drawn whole.
+        if constexpr (std::is_base_of_v<QPushButton, Control> ||
+                      std::is_base_of_v<QCheckBox, Control>)
+            m_control->setStyle(CaptionStyle::forApplicationStyle());
     }
 
     Make &caption(const QString &text) {
