@@ -189,8 +189,18 @@ class Session:
                                          "1024x768x24", "-nolisten", "tcp"],
                                         pass_fds=[write_end], stderr=subprocess.DEVNULL)
         os.close(write_end)
-        ready = select.select([read_end], [], [], STEP_TIMEOUT)[0]
-        number = os.read(read_end, 16).decode().strip() if ready else ""
+        # Xvfb writes the number and its newline apart, and dies when the pipe is gone before
+        # the newline: read up to the newline, however loaded the machine.
+        said = b""
+        deadline = time.monotonic() + 3 * STEP_TIMEOUT
+        while not said.endswith(b"\n") and time.monotonic() < deadline:
+            if not select.select([read_end], [], [], max(0, deadline - time.monotonic()))[0]:
+                break
+            piece = os.read(read_end, 16)
+            if not piece:
+                break
+            said += piece
+        number = said.decode().strip() if said.endswith(b"\n") else ""
         os.close(read_end)
         time.sleep(1)
         if not number or self.display.poll() is not None:
