@@ -7,6 +7,7 @@
 #include "pty.h"
 #include "termios2.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -174,6 +175,25 @@ TEST_F(LineWindowTest, InputLinesShowLiveAsText) {
         EXPECT_EQ(text("DSRLine"), QLatin1String(c.dsr));
         EXPECT_EQ(text("DCDLine"), QLatin1String(c.dcd));
         EXPECT_EQ(text("RILine"), QLatin1String(c.ri));
+    }
+}
+
+// On Linux a list is heard by its value, so its description is what says what it sets.
+TEST_F(LineWindowTest, EveryListLengthAndButtonSaysWhatItDoes) {
+    QList<QWidget *> controls;
+    for (QComboBox *list : window->findChildren<QComboBox *>())
+        controls << list;
+    for (QSpinBox *box : window->findChildren<QSpinBox *>())
+        controls << box;
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        controls << button;
+    ASSERT_FALSE(controls.isEmpty());
+    for (QWidget *control : controls) {
+        const std::string name = control->objectName().toStdString();
+        EXPECT_FALSE(control->toolTip().isEmpty()) << name;
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(face, nullptr) << name;
+        EXPECT_EQ(face->text(QAccessible::Description), control->toolTip()) << name;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "app/line/linewindow.h"
 
 #include "app/kit/errorbox.h"
+#include "app/kit/notices.h"
 #include "port/comm.h"
 
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -52,6 +55,12 @@ QPushButton *button(QWidget *owner, const char *name, const QString &caption) {
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(true);
     return b;
+}
+
+// What each control does, on its tooltip and for a screen reader.
+void explain(std::initializer_list<std::pair<QWidget *, const char *>> controls) {
+    for (const auto &[control, text] : controls)
+        ExplainControl(control, QString::fromLatin1(text));
 }
 
 QString portName(const TComm &port) {
@@ -111,6 +120,15 @@ void LineWindow::buildLineControls() {
                    {QStringLiteral("None"), QStringLiteral("RTS/CTS"), QStringLiteral("XON/XOFF")});
     for (QComboBox *list : {m_dataBits, m_parity, m_stopBits, m_flow})
         connect(list, &QComboBox::activated, this, [this] { Guarded([this] { applyFraming(); }); });
+    // On Linux a screen reader hears a list's value as its name, so what it sets is said here.
+    explain({
+        {m_speed, "The line speed in bits per second: pick one, or type any the device takes "
+                  "(taken on Enter or on leaving the field)"},
+        {m_dataBits, "Data bits in each character"},
+        {m_parity, "The parity bit: none, odd, even, always 1 (mark) or always 0 (space)"},
+        {m_stopBits, "Stop bits after each character"},
+        {m_flow, "Flow control: none, by the RTS and CTS lines, or by XON and XOFF characters"},
+    });
 
     auto *form = new QFormLayout;
     const auto row = [&](const QString &caption, QWidget *control) {
@@ -148,6 +166,13 @@ void LineWindow::buildModemControls() {
     m_breakMs = lengthBox(outputs, "BreakLength", QStringLiteral("Break length"), 250);
     m_break = button(outputs, "SendBreak", QStringLiteral("Send &break"));
     connect(m_break, &QPushButton::clicked, this, [this] { Guarded([this] { sendBreak(); }); });
+    explain({
+        {m_pulseMs, "How long a pulse holds DTR or RTS the other way"},
+        {m_pulseDtr, "Turns DTR the other way for the pulse length, then back"},
+        {m_pulseRts, "Turns RTS the other way for the pulse length, then back"},
+        {m_breakMs, "How long a break holds the line"},
+        {m_break, "Holds the line in the break state for the break length"},
+    });
 
     m_modemNote = new QLabel(outputs);
     m_modemNote->setObjectName(QStringLiteral("ModemNote"));
