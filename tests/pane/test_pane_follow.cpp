@@ -104,6 +104,40 @@ TEST_F(FollowTest, ADragBelowThePaneWhileTextArrivesKeepsTheViewFollowing) {
     }
 }
 
+// Chunks coming more often than the view's refresh take it along at the end of their batch;
+// the view must go on following, and the scroll bar be painted only when it looks different.
+TEST_F(FollowTest, AStreamFasterThanTheRefreshStaysFollowedAndRepaintsTheBarOnlyWhenItChanges) {
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } bar;
+    pane->verticalScrollBar()->installEventFilter(&bar);
+    const auto stream = [&](int chunks) {
+        for (int i = 0; i < chunks; ++i) {
+            std::string chunk;
+            for (int line = 0; line < 20; ++line)
+                chunk += "line " + std::to_string(m_next++) + "\n";
+            receive(chunk);
+            QTest::qWait(40);
+        }
+        QTest::qWait(300);
+    };
+    stream(20); // the slider at its least length, at the bottom
+    ASSERT_TRUE(showsLastRow());
+    const int paints = bar.paints;
+    stream(15);
+    EXPECT_TRUE(showsLastRow());
+    EXPECT_EQ(bar.paints, paints) << "the bar looked the same throughout";
+
+    pane->clear();
+    receive("one line\n");
+    QTest::qWait(300);
+    EXPECT_GT(bar.paints, paints) << "the slider grew back to the whole groove";
+}
+
 TEST_F(FollowTest, APaneEmptiedAtItsBoundShowsTheNewText) {
     flood(300);
     pane->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);

@@ -4,19 +4,25 @@
 #include <QTimerEvent>
 
 void CountLabel::setCount(const QString &text) {
-    if (m_deferred.isActive()) { // a drawing is due anyway: it will show this caption
-        setText(text);
-        return;
-    }
     const qint64 since = m_sinceDrawn.isValid() ? m_sinceDrawn.elapsed() : kDrawIntervalMs;
-    if (since >= kDrawIntervalMs) {
+    if (since >= kDrawIntervalMs - kDrawEarlyMs) {
+        // Close enough to the drawing due: taken along now, so its timer wakes nobody.
         setText(text);
-        m_sinceDrawn.restart();
+        drawNow();
         return;
     }
-    setUpdatesEnabled(false);
-    setText(text);
-    m_deferred.start(static_cast<int>(kDrawIntervalMs - since), Qt::PreciseTimer, this);
+    if (!m_deferred.isActive())
+        setUpdatesEnabled(false);
+    setText(text); // while a drawing is due, that drawing shows this caption
+    if (!m_deferred.isActive())
+        m_deferred.start(static_cast<int>(kDrawIntervalMs - since), Qt::PreciseTimer, this);
+}
+
+void CountLabel::drawNow() {
+    m_deferred.stop();
+    if (!updatesEnabled())
+        setUpdatesEnabled(true); // repaints with the caption of the moment
+    m_sinceDrawn.restart();
 }
 
 void CountLabel::timerEvent(QTimerEvent *event) {
@@ -24,7 +30,5 @@ void CountLabel::timerEvent(QTimerEvent *event) {
         QLabel::timerEvent(event);
         return;
     }
-    m_deferred.stop();
-    setUpdatesEnabled(true); // repaints with the caption of the moment
-    m_sinceDrawn.restart();
+    drawNow();
 }

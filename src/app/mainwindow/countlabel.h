@@ -19,6 +19,11 @@ protected:
 
 private:
     static constexpr int kDrawIntervalMs = 250;
+    // A caption set this close before its drawing is due is drawn at once; a stream's chunks
+    // come more often, so its drawings ride on their wake-ups.
+    static constexpr int kDrawEarlyMs = 50;
+
+    void drawNow();
     QBasicTimer m_deferred;
     QElapsedTimer m_sinceDrawn;
 };

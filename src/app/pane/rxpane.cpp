@@ -2,6 +2,7 @@
 #include "app/pane/rxpane.h"
 #include "app/kit/localetext.h"
 #include "app/pane/bandedstyle.h"
+#include "app/pane/panescrollbar.h"
 
 #include <QAccessible>
 #include <QFontDatabase>
@@ -31,6 +32,8 @@ bool hasUniformCells(const QFont &font) {
 } // namespace
 
 RxPane::RxPane(QWidget *parent) : QAbstractScrollArea(parent) {
+    m_scrollBar = new PaneScrollBar(Qt::Vertical);
+    setVerticalScrollBar(m_scrollBar);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -148,9 +151,16 @@ bool RxPane::atLastRow() const {
 
 void RxPane::requestViewRefresh(bool followCaret) {
     m_followCaret = m_followCaret || followCaret;
+    const qint64 since = m_sinceRefresh.isValid() ? m_sinceRefresh.elapsed() : kViewRefreshMs;
+    // Only with the caret just put at the newest text: taken any earlier, between a chunk's
+    // append and its batch's end, the refresh would scroll to a caret short of the end and stop
+    // following.
+    if (followCaret && since >= kViewRefreshMs - kViewRefreshEarlyMs) {
+        refreshView();
+        return;
+    }
     if (m_refresh.isActive())
         return;
-    const qint64 since = m_sinceRefresh.isValid() ? m_sinceRefresh.elapsed() : kViewRefreshMs;
     if (since >= kViewRefreshMs) // the first text after a quiet spell shows at once
         refreshView();
     else
@@ -163,13 +173,15 @@ void RxPane::refreshView() {
     // A followed view takes in the new rows at once: left short of them until the caret has
     // followed, it would read as scrolled away to a click or a drag in between.
     const bool keepLastRow = m_following && atLastRow();
-    updateScrollBar();
-    if (keepLastRow)
-        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
-    if (m_followCaret)
-        showCaret();
-    else
-        updateView();
+    m_scrollBar->changeAtOnce([&] {
+        updateScrollBar();
+        if (keepLastRow)
+            m_scrollBar->setValue(m_scrollBar->maximum());
+        if (m_followCaret)
+            showCaret();
+        else
+            updateView();
+    });
 }
 
 std::size_t RxPane::caretPosition() const {
@@ -298,11 +310,12 @@ void RxPane::rewrapToWidth() {
 void RxPane::updateScrollBar() {
     const auto rows = static_cast<long long>(rowCount());
     const int shown = visibleRows();
-    QScrollBar *bar = verticalScrollBar();
     m_settingRange = true;
-    bar->setPageStep(shown);
-    bar->setSingleStep(1);
-    bar->setRange(0, static_cast<int>(std::clamp<long long>(rows - shown, 0, INT_MAX)));
+    m_scrollBar->changeAtOnce([&] {
+        m_scrollBar->setPageStep(shown);
+        m_scrollBar->setSingleStep(1);
+        m_scrollBar->setRange(0, static_cast<int>(std::clamp<long long>(rows - shown, 0, INT_MAX)));
+    });
     m_settingRange = false;
 }
 

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+class PaneScrollBar;
 class QAccessibleTextUpdateEvent;
 class QMenu;
 
@@ -153,14 +154,16 @@ private:
     [[nodiscard]] QRect cellRect(Cell cell, int width) const;
     [[nodiscard]] QRect caretRect() const;
 
-    void paintRow(QPainter &painter, std::size_t row, int y) const;
+    // The row at the top of band, its background included.
+    void paintRow(QPainter &painter, std::size_t row, const QRect &band) const;
     void updateCellGlyphs();
     // The row's glyphs into m_rowGlyphs; false when the cell font lacks one of them.
     [[nodiscard]] bool glyphsOfRow(std::size_t from, std::size_t to) const;
-    // The row of m_rowGlyphs, none selected, put together from cell tiles and copied in at
-    // once; false where tiles do not apply.
+    // The row of m_rowGlyphs, none selected, put together from cell tiles over the view's
+    // whole width and copied in at once; false where tiles do not apply.
     bool paintRowFromTiles(QPainter &painter, int cells, int y) const;
-    [[nodiscard]] const QImage &cellTile(std::size_t cell, int phase, int tileWidth) const;
+    // The first pixel of the tile's first line; its lines lie m_tileWidth pixels apart.
+    [[nodiscard]] const quint32 *cellTile(std::size_t cell, int phase) const;
 
     bool handleCommandKey(QKeyEvent *event);
     bool handleMoveKey(QKeyEvent *event);
@@ -179,6 +182,7 @@ private:
     [[nodiscard]] std::size_t previousWordStart(std::size_t pos) const;
     void selectWordAt(std::size_t pos);
 
+    PaneScrollBar *m_scrollBar = nullptr; // the vertical one, owned by the scroll area
     RxPaneLayout m_layout;
     std::uint64_t m_textGeneration = 0;
     std::vector<Edit> m_undo; // emptied whenever the program sets the whole text
@@ -195,6 +199,9 @@ private:
     // A steady stream of received text redraws the view a few times a second, not once per
     // chunk: the scroll bar and the buttons lying over the pane cost more than the text.
     static constexpr int kViewRefreshMs = 250;
+    // A batch of text ending this close before the refresh is due takes it along: a stream's
+    // chunks come more often than that, and the window's thread is spared the timer's wake-up.
+    static constexpr int kViewRefreshEarlyMs = 50;
     QBasicTimer m_refresh;
     QElapsedTimer m_sinceRefresh;
     bool m_followCaret = false;
@@ -216,7 +223,12 @@ private:
     // few glyphs on the same background over and over: each code at each quarter-pixel phase
     // is drawn once into a tile, and rows are put together from tiles.
     static constexpr int kTilePhases = 4;
-    mutable std::vector<QImage> m_tiles; // by code and phase; emptied with the font or colours
+    // The tiles' pixels side by side, by code and phase, and which of them are drawn yet: one
+    // flat store, so a cell costs its pixels' copy and no image's bookkeeping. Emptied with the
+    // font or the colours.
+    mutable std::vector<quint32> m_tilePixels;
+    mutable std::vector<bool> m_tileMade;
+    mutable int m_tileWidth = 0;
     mutable QColor m_tileBackground;
     mutable QColor m_tileInk;
     mutable QImage m_rowImage;

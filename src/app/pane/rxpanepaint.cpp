@@ -53,10 +53,8 @@ void RxPane::paintEvent(QPaintEvent *event) {
     const std::size_t rows = rowCount();
     int y = std::max(area.top(), 0) / m_rowHeight * m_rowHeight;
     for (std::size_t row = first + static_cast<std::size_t>(y / m_rowHeight);
-         row < rows && y <= area.bottom(); ++row, y += m_rowHeight) {
-        fillBand(y, m_rowHeight);
-        paintRow(painter, row, y);
-    }
+         row < rows && y <= area.bottom(); ++row, y += m_rowHeight)
+        paintRow(painter, row, QRect(area.left(), y, area.width(), m_rowHeight));
     for (y = std::max(y, area.top()); y <= area.bottom(); y += BandedStyle::kBandHeight)
         fillBand(y, std::min(BandedStyle::kBandHeight, area.bottom() + 1 - y));
     if (hasFocus() && m_caretShown)
@@ -97,7 +95,8 @@ void RxPane::timerEvent(QTimerEvent *event) {
     updateView(caretRect());
 }
 
-void RxPane::paintRow(QPainter &painter, std::size_t row, int y) const {
+void RxPane::paintRow(QPainter &painter, std::size_t row, const QRect &band) const {
+    const int y = band.top();
     const std::size_t start = m_layout.rowStart(row);
     const std::size_t end = m_layout.rowEnd(row);
     const int baseline = y + m_ascent;
@@ -111,6 +110,13 @@ void RxPane::paintRow(QPainter &painter, std::size_t row, int y) const {
         (m_layout.rowEndsLine(row) && selectionStart() <= end && selectionEnd() >= end + 2)
             ? cells + 1
             : selB;
+    const bool cellsAreBytes =
+        m_layout.encoding().bytesAreCells(std::string_view(text()).substr(start, end - start));
+    const bool cellGlyphs = cellsAreBytes && glyphsOfRow(start, end);
+    // Tiles cover the whole row, background and all.
+    if (cellGlyphs && selA >= highlightEnd && paintRowFromTiles(painter, cells, y))
+        return;
+    painter.fillRect(band, viewport()->palette().brush(viewport()->backgroundRole()));
     if (selA < highlightEnd)
         painter.fillRect(QRectF(kMarginX + selA * m_cellWidth, y,
                                 (highlightEnd - selA) * m_cellWidth, m_rowHeight),
@@ -118,7 +124,7 @@ void RxPane::paintRow(QPainter &painter, std::size_t row, int y) const {
     const QColor plain = palette().color(QPalette::Text);
     const QColor highlighted = palette().color(QPalette::HighlightedText);
 
-    if (!m_layout.encoding().bytesAreCells(std::string_view(text()).substr(start, end - start))) {
+    if (!cellsAreBytes) {
         // Each character is drawn in its own cells, its marks with it, so wide characters keep
         // the columns behind them in place and right-to-left text stays in its stored order.
         int column = 0;
@@ -140,9 +146,7 @@ void RxPane::paintRow(QPainter &painter, std::size_t row, int y) const {
         return;
     }
 
-    if (glyphsOfRow(start, end)) {
-        if (selA >= highlightEnd && paintRowFromTiles(painter, cells, y))
-            return;
+    if (cellGlyphs) {
         // The cell font's own glyphs, placed cell by cell: no shaping and no font lookup.
         const auto drawCells = [&](int fromCell, int toCell) {
             if (fromCell >= toCell)
@@ -185,18 +189,25 @@ bool RxPane::paintRowFromTiles(QPainter &painter, int cells, int y) const {
     if (viewport()->devicePixelRatioF() != 1 || background.style() != Qt::SolidPattern)
         return false; // tiles are made for one pixel per point on a plain background
     const QColor ink = palette().color(QPalette::Text);
-    if (background.color() != m_tileBackground || ink != m_tileInk) {
-        m_tiles.clear(); // made in other colours
+    const int tileWidth = qCeil(m_cellWidth) + 1;
+    if (background.color() != m_tileBackground || ink != m_tileInk || tileWidth != m_tileWidth) {
+        m_tileMade.clear(); // made in other colours or another size
         m_tileBackground = background.color();
         m_tileInk = ink;
+        m_tileWidth = tileWidth;
     }
     const int width = viewport()->width();
     if (m_rowImage.width() != width || m_rowImage.height() != m_rowHeight)
         m_rowImage = QImage(width, m_rowHeight, QImage::Format_RGB32);
-    m_rowImage.fill(background.color());
-    const int tileWidth = qCeil(m_cellWidth) + 1;
-    uchar *const rowBits = m_rowImage.bits(); // once: scanLine() checks for sharing each time
-    const auto rowBytes = static_cast<std::size_t>(m_rowImage.bytesPerLine());
+    // The bits taken once: scanLine() checks for sharing on every call.
+    auto *const rowBits = reinterpret_cast<quint32 *>(m_rowImage.bits());
+    const auto rowPixels = static_cast<std::size_t>(m_rowImage.bytesPerLine() / 4);
+    const quint32 paper = m_tileBackground.rgb();
+    const auto fillColumns = [&](int from, int to) {
+        for (int line = 0; line < m_rowHeight; ++line)
+            std::fill(rowBits + line * rowPixels + from, rowBits + line * rowPixels + to, paper);
+    };
+    int filled = 0; // the row's pixels left of this are drawn
     for (int cell = 0; cell < cells; ++cell) {
         const qreal x = kMarginX + cell * m_cellWidth;
         int left = qFloor(x);
@@ -208,34 +219,42 @@ bool RxPane::paintRowFromTiles(QPainter &painter, int cells, int y) const {
         const int copied = std::min(tileWidth, width - left);
         if (copied <= 0)
             break;
-        const QImage &tile = cellTile(static_cast<std::size_t>(cell), phase, tileWidth);
-        const uchar *tileBits = tile.constBits();
-        const auto tileBytes = static_cast<std::size_t>(tile.bytesPerLine());
-        uchar *to = rowBits + static_cast<std::size_t>(left) * 4;
-        for (int line = 0; line < m_rowHeight; ++line, to += rowBytes, tileBits += tileBytes)
-            std::memcpy(to, tileBits, static_cast<std::size_t>(copied) * 4);
+        if (left > filled)
+            fillColumns(filled, left);
+        const quint32 *from = cellTile(static_cast<std::size_t>(cell), phase);
+        quint32 *to = rowBits + left;
+        for (int line = 0; line < m_rowHeight; ++line, to += rowPixels, from += tileWidth)
+            std::copy_n(from, copied, to);
+        filled = left + copied;
     }
+    if (filled < width)
+        fillColumns(filled, width);
     painter.drawImage(QPoint(0, y), m_rowImage);
     return true;
 }
 
-const QImage &RxPane::cellTile(std::size_t cell, int phase, int tileWidth) const {
-    const quint32 glyph = m_rowGlyphs[cell];
-    const std::size_t code = m_rowCodes[cell];
-    if (m_tiles.empty())
-        m_tiles.resize(m_cellGlyphs.size() * kTilePhases);
-    QImage &tile = m_tiles[code * kTilePhases + static_cast<std::size_t>(phase)];
-    if (tile.isNull()) {
-        tile = QImage(tileWidth, m_rowHeight, QImage::Format_RGB32);
+const quint32 *RxPane::cellTile(std::size_t cell, int phase) const {
+    const std::size_t tilePixels = static_cast<std::size_t>(m_tileWidth) * m_rowHeight;
+    if (m_tileMade.empty()) {
+        m_tileMade.assign(m_cellGlyphs.size() * kTilePhases, false);
+        m_tilePixels.resize(m_tileMade.size() * tilePixels);
+    }
+    const std::size_t index = m_rowCodes[cell] * kTilePhases + static_cast<std::size_t>(phase);
+    quint32 *const pixels = m_tilePixels.data() + index * tilePixels;
+    if (!m_tileMade[index]) {
+        QImage tile(reinterpret_cast<uchar *>(pixels), m_tileWidth, m_rowHeight, m_tileWidth * 4,
+                    QImage::Format_RGB32);
         tile.fill(m_tileBackground);
         QPainter tilePainter(&tile);
         tilePainter.setPen(m_tileInk);
         const QPointF at(static_cast<qreal>(phase) / kTilePhases, 0);
+        const quint32 glyph = m_rowGlyphs[cell];
         QGlyphRun one = m_glyphRun;
         one.setRawData(&glyph, &at, 1);
         tilePainter.drawGlyphRun(QPointF(0, m_ascent), one);
+        m_tileMade[index] = true;
     }
-    return tile;
+    return pixels;
 }
 
 void RxPane::updateCellGlyphs() {
@@ -252,7 +271,7 @@ void RxPane::updateCellGlyphs() {
         m_glyphRun.rawFont().glyphIndexesForChars(codes.data(), static_cast<int>(codes.size()),
                                                   m_cellGlyphs.data(), &found);
     m_cellPositions.clear();
-    m_tiles.clear();
+    m_tileMade.clear();
 }
 
 bool RxPane::glyphsOfRow(std::size_t from, std::size_t to) const {
