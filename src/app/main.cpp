@@ -2,6 +2,7 @@
 // event loop.
 #include "app/commandline.h"
 #include "app/kit/fonts.h"
+#include "app/kit/processend.h"
 #include "app/kit/quitsignals.h"
 #include "app/mainwindow/kestrum.h"
 
@@ -36,5 +37,9 @@ int main(int argc, char *argv[]) {
         form1->show();
         status = QApplication::exec();
     }
+    // Everything that must reach a file or the device is done before the windows go, which on
+    // Windows they do only with the process.
+    form1->Finish();
+    EndProcessBeforeTeardown(status);
     return status;
 }

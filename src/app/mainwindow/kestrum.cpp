@@ -96,6 +96,15 @@ TForm1::~TForm1() {
     m_sendFile.reset();
     // Tearing the widgets down moves the focus; that must not reach a half-destroyed window.
     disconnect(m_focusWatch);
+    Finish();
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::Finish() {
+    if (m_finished)
+        return;
+    m_finished = true;
     // The reader must not post to a window that is going away.
     Comm1.ClosePort();
     // The program ends here, by close or quit signal; what the pane holds still goes to the
@@ -106,8 +115,6 @@ TForm1::~TForm1() {
     capture.stop();
     if (!capture.failure().empty())
         std::cerr << "kestrum: " << capture.failure() << '\n';
-    if (Form1 == this)
-        Form1 = nullptr;
 }
 
 void TForm1::ConnectEvents() {
@@ -203,7 +210,10 @@ void TForm1::ShowPositionView() {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
-    // Closing the main window ends the program, also while the console is open.
-    event->accept();
-    QCoreApplication::quit();
+    // Closing the main window ends the program, also while the console is open. Every window
+    // stays up until the end, so exit rather than quit, which closes them all first: Wine
+    // without a window manager waits two seconds on each window hidden, for a manager that
+    // never answers.
+    event->ignore();
+    QCoreApplication::exit(0);
 }

@@ -43,7 +43,11 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
-    ~TForm1() override;
+    ~TForm1() override; // finishes, when nothing did before
+
+    // What the program's end owes beyond its windows: the port closed, the receive pane's last
+    // text in the auto-save log, a recording complete. Once; the windows stay as they are.
+    void Finish();
 
     TComm Comm1;
 
@@ -186,6 +190,7 @@ private:
     std::string AppCaption;
     QSize m_laidOutFor; // the outer size FormResize last worked from
     QMetaObject::Connection m_focusWatch;
+    bool m_finished = false;
     PortWatch *m_portWatch = nullptr; // only while SelCOM holds the system's ports
     AutoSave m_autoSave;
     // After Comm1, whose received-data events it takes over, and the log it flushes to.
