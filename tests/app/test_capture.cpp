@@ -2,11 +2,13 @@
 #include "app/mainwindow/kestrum.h"
 #include "app/pane/rxpane.h"
 #include "fixture.h"
+#include "sys/rawcapture.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -149,6 +151,26 @@ TEST_F(CaptureTest, ThePanesTextReachesTheLogBeforeClearRxOrTheEndEmptiesIt) {
     receive("two");
     form.reset();
     EXPECT_EQ(fileContent(log), "one\r\ntwo\r\n");
+}
+
+// The program finishes before any window goes, as on Windows they go only with the process:
+// everything the end owes is done then, and the teardown after it adds nothing.
+TEST_F(CaptureTest, FinishingWritesThePaneAndEndsThePortAndARecordingOnce) {
+    PseudoTerminal pty;
+    openOn(pty);
+    chooseLog();
+    RawCapture &recording = form->receivePath().rawCapture();
+    recording.start(path("rec.raw"));
+    pty.send("last");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->WINRx->text() == "last"; }, 10000));
+
+    form->Finish();
+    EXPECT_FALSE(form->Comm1.isOpen());
+    EXPECT_FALSE(recording.recording());
+    EXPECT_EQ(fileContent(path("rec.raw")), "last");
+    EXPECT_EQ(fileContent(log), "last\r\n");
+    form.reset();
+    EXPECT_EQ(fileContent(log), "last\r\n");
 }
 
 TEST_F(CaptureTest, WithAutoSaveOffClearRxAndTheEndWriteNothing) {

@@ -30,6 +30,9 @@ CAPTION = "Kestrum V1.7"
 SETTINGS_KEY = r"HKCU\Software\Brindlemoor\Kestrum"
 PORTS_KEY = r"HKLM\Software\Wine\Ports"
 SERIALCOMM_KEY = r"HKLM\HARDWARE\DEVICEMAP\SERIALCOMM"
+# What Wine's X11 driver logs when it has waited in vain, two seconds, for a window manager to
+# confirm a window hidden: with no manager on the display, every hidden window costs that.
+WITHDRAWN_WAIT = "wait_for_withdrawn_state"
 
 failures = []
 
@@ -261,7 +264,9 @@ class Session:
 
     def start(self) -> Window:
         log = open(self.tmp / "kestrum.log", "ab")
-        self.program = subprocess.Popen(["wine", "kestrum.exe"], cwd=self.app, env=self.env,
+        # Only the X11 driver's notes of its waits, to tell how the program ends.
+        env = dict(self.env, WINEDEBUG="-all,fixme+event")
+        self.program = subprocess.Popen(["wine", "kestrum.exe"], cwd=self.app, env=env,
                                         stdout=log, stderr=subprocess.STDOUT)
         deadline = time.monotonic() + START_TIMEOUT
         while time.monotonic() < deadline:
@@ -279,6 +284,7 @@ class Session:
         raise Abort(f'no window "{CAPTION}" within {START_TIMEOUT} s: {self.log()}')
 
     def wait_for_end(self, window: Window):
+        before = len(self.whole_log())
         window.close()
         try:
             self.program.wait(timeout=30)
@@ -286,9 +292,15 @@ class Session:
             raise Abort("kestrum.exe did not end when its window was closed")
         check(self.program.returncode == 0, "the program ends cleanly when its window closes",
               f"exit status {self.program.returncode}")
+        waits = self.whole_log()[before:].count(WITHDRAWN_WAIT)
+        check(waits == 0, "it ends with its windows up, hiding none for Wine to wait on",
+              f"{waits} waits of two seconds")
+
+    def whole_log(self) -> str:
+        return (self.tmp / "kestrum.log").read_text(errors="replace")
 
     def log(self) -> str:
-        return (self.tmp / "kestrum.log").read_text(errors="replace")[-2000:]
+        return self.whole_log()[-2000:]
 
 
 def first_start(session: Session, screenshot: str | None):
@@ -321,6 +333,10 @@ def first_start(session: Session, screenshot: str | None):
         window.h2asc()
         window.h2asc()
         window.open_close()
+        # The console open as the main window closes: the program still ends at once.
+        window.keys("F2")
+        check(wait_for_window(session, "^Form2$") is not None, "F2 opens the console")
+        window.click(window.width - 11, window.height - 11)  # the main window's free corner
         session.wait_for_end(window)
 
         stored = session.values(SETTINGS_KEY)
@@ -466,9 +482,16 @@ class ToolWindow:
         time.sleep(0.3)
 
     def close(self):
-        """Wine then makes the main window the active one again, where its keys work."""
+        """Wine then makes the main window the active one again, where its keys work. Without
+        a window manager Wine holds the window up for two seconds first."""
         self.focus()
         self.keys("alt+F4")
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while self.wid in self.session.run("xdotool", "search", "--onlyvisible", "--name", "",
+                                           check_status=False).split():
+            if time.monotonic() > deadline:
+                raise Abort("a window beside the main one did not close")
+            time.sleep(0.2)
         time.sleep(0.5)
 
 def data_windows(session: Session):
@@ -573,6 +596,8 @@ def data_windows(session: Session):
         again_timing = (drive / "again.raw.timing").read_bytes() if (drive / "again.raw.timing").exists() else b""
         check(timing_adds_up(again_timing, len(sent)) == (True, chunks),
               "the replay keeps the recorded chunks")
+        check(WITHDRAWN_WAIT in session.whole_log(),
+              "Wine notes its wait on a window hidden while the program runs, as the end must not")
         session.wait_for_end(window)
     finally:
         com1.close()
