@@ -1,16 +1,19 @@
 // What a screen reader hears: labels, buttons and check boxes are named by what they show.
 #include "app/console/unit2.h"
+#include "app/line/linewindow.h"
 #include "app/mainwindow/tcombobox.h"
 #include "fixture.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -48,6 +51,25 @@ TEST_F(MainWindowTest, TheCountIsHeardAsItsNumberAndItsDescriptionSaysWhatItCoun
     click(form->BT_CLR_RX);
     EXPECT_EQ(accessible(form->RxByteCnt, QAccessible::Name), "");
     EXPECT_FALSE(accessible(form->BT_TX, QAccessible::Description).isEmpty());
+}
+
+// Qt hears a window built on a plain QWidget as a client area ("filler" to AT-SPI); the
+// program's windows are heard as windows, and Qt's own classes keep their roles.
+TEST_F(MainWindowTest, TheProgramsWindowsAreHeardAsWindows) {
+    start();
+    TForm2 console(form->Comm1, [] {});
+    LineWindow line(form->Comm1);
+    QDialog dialog(form.get());
+    QWidget panel(form.get());
+    const std::pair<QWidget *, QAccessible::Role> cases[] = {
+        {form.get(), QAccessible::Window}, {&console, QAccessible::Window},
+        {&line, QAccessible::Window},      {&dialog, QAccessible::Dialog},
+    };
+    for (const auto &[widget, role] : cases) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(face, nullptr) << widget->metaObject()->className();
+        EXPECT_EQ(face->role(), role) << widget->metaObject()->className();
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/kit/localetext.h"
 #include "app/kit/notices.h"
 #include "app/kit/regg.h"
+#include "app/kit/windowaccess.h"
 #include "app/line/linewindow.h"
 #include "app/line/portkeeper.h"
 #include "app/mainwindow/tcombobox.h"
@@ -58,6 +59,8 @@ void writeChecked(const char *name, const QCheckBox *box) {
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+    // Before any window of the program is first asked for by a screen reader.
+    InstallWindowAccessibility();
     Form1 = this;
     CreateControls();
     ExplainControls();
