@@ -62,8 +62,10 @@ TEST_F(MainWindowTest, TheProgramsWindowsAreHeardAsWindows) {
     QDialog dialog(form.get());
     QWidget panel(form.get());
     const std::pair<QWidget *, QAccessible::Role> cases[] = {
-        {form.get(), QAccessible::Window}, {&console, QAccessible::Window},
-        {&line, QAccessible::Window},      {&dialog, QAccessible::Dialog},
+        {form.get(), QAccessible::Window},
+        {&console, QAccessible::Window},
+        {&line, QAccessible::Window},
+        {&dialog, QAccessible::Dialog},
     };
     for (const auto &[widget, role] : cases) {
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
