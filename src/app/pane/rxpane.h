@@ -162,7 +162,7 @@ private:
     // The row of m_rowGlyphs, none selected, put together from cell tiles over the view's
     // whole width and copied in at once; false where tiles do not apply.
     bool paintRowFromTiles(QPainter &painter, int cells, int y) const;
-    // The first pixel of the tile's first line; its lines lie m_tileWidth pixels apart.
+    // The first pixel of the tile's first line; its lines lie m_tileStride pixels apart.
     [[nodiscard]] const quint32 *cellTile(std::size_t cell, int phase) const;
 
     bool handleCommandKey(QKeyEvent *event);
@@ -229,6 +229,10 @@ private:
     mutable std::vector<quint32> m_tilePixels;
     mutable std::vector<bool> m_tileMade;
     mutable int m_tileWidth = 0;
+    // A tile's line in the store: at least kTileLine pixels, the rest background, so that
+    // the common cell sizes are copied in blocks of one known size.
+    static constexpr int kTileLine = 16;
+    mutable int m_tileStride = kTileLine;
     mutable QColor m_tileBackground;
     mutable QColor m_tileInk;
     mutable QImage m_rowImage;

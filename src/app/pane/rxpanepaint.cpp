@@ -223,9 +223,17 @@ bool RxPane::paintRowFromTiles(QPainter &painter, int cells, int y) const {
             fillColumns(filled, left);
         const quint32 *from = cellTile(static_cast<std::size_t>(cell), phase);
         quint32 *to = rowBits + left;
-        for (int line = 0; line < m_rowHeight; ++line, to += rowPixels, from += tileWidth)
-            std::copy_n(from, copied, to);
-        filled = left + copied;
+        if (m_tileStride == kTileLine && left + kTileLine <= width) {
+            // A copy of known size is a few vector moves, not a call per line; the tile's
+            // padding, background, lies where the next cell's tile goes anyway.
+            for (int line = 0; line < m_rowHeight; ++line, to += rowPixels, from += kTileLine)
+                std::memcpy(to, from, sizeof(quint32) * kTileLine);
+            filled = left + kTileLine;
+        } else {
+            for (int line = 0; line < m_rowHeight; ++line, to += rowPixels, from += m_tileStride)
+                std::memcpy(to, from, sizeof(quint32) * static_cast<std::size_t>(copied));
+            filled = left + copied;
+        }
     }
     if (filled < width)
         fillColumns(filled, width);
@@ -234,15 +242,18 @@ bool RxPane::paintRowFromTiles(QPainter &painter, int cells, int y) const {
 }
 
 const quint32 *RxPane::cellTile(std::size_t cell, int phase) const {
-    const std::size_t tilePixels = static_cast<std::size_t>(m_tileWidth) * m_rowHeight;
     if (m_tileMade.empty()) {
+        m_tileStride = std::max(m_tileWidth, kTileLine);
         m_tileMade.assign(m_cellGlyphs.size() * kTilePhases, false);
-        m_tilePixels.resize(m_tileMade.size() * tilePixels);
+        m_tilePixels.assign(m_tileMade.size() * static_cast<std::size_t>(m_tileStride) *
+                                static_cast<std::size_t>(m_rowHeight),
+                            m_tileBackground.rgb());
     }
+    const std::size_t tilePixels = static_cast<std::size_t>(m_tileStride) * m_rowHeight;
     const std::size_t index = m_rowCodes[cell] * kTilePhases + static_cast<std::size_t>(phase);
     quint32 *const pixels = m_tilePixels.data() + index * tilePixels;
     if (!m_tileMade[index]) {
-        QImage tile(reinterpret_cast<uchar *>(pixels), m_tileWidth, m_rowHeight, m_tileWidth * 4,
+        QImage tile(reinterpret_cast<uchar *>(pixels), m_tileWidth, m_rowHeight, m_tileStride * 4,
                     QImage::Format_RGB32);
         tile.fill(m_tileBackground);
         QPainter tilePainter(&tile);
