@@ -229,10 +229,14 @@ TEST_F(DataToolsTest, AFileGoesOutWholeThroughTxAndIsCounted) {
     std::string received;
     while (received.size() < bytes.size()) {
         QTest::qWait(1);
-        const std::string more = pty.receive(bytes.size() - received.size(), 20);
+        // Only what has come: the sender is this thread, and it stands still while we wait.
+        const std::string more = pty.receive(bytes.size() - received.size(), 0);
         received += more;
-        if (more.empty() && !send->sending())
+        if (more.empty() && !send->sending()) {
+            // All went out, but the last of it may still be on its way to the master.
+            received += pty.receive(bytes.size() - received.size(), 2000);
             break;
+        }
     }
     EXPECT_TRUE(received == bytes) << received.size() << " of " << bytes.size();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !send->sending(); }, 30000));
