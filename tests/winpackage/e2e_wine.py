@@ -94,13 +94,31 @@ class Pty:
         return problems
 
 
-class Window:
-    """The main window on the display. Without a window manager the X window is the client area,
-    while the program lays out by the outer size, frame included, as on Windows."""
+class XWindow:
+    """A window of the program on the display, driven through xdotool."""
 
     def __init__(self, session, wid: str):
         self.session = session
         self.wid = wid
+
+    def focus(self):
+        self.session.x11("xdotool", "windowfocus", "--sync", self.wid)
+
+    def keys(self, *names: str):
+        self.session.x11("xdotool", "key", "--clearmodifiers", "--delay", "100", *names)
+        time.sleep(0.3)
+
+    def type(self, text: str):
+        self.session.x11("xdotool", "type", "--delay", "50", text)
+        time.sleep(0.3)
+
+
+class Window(XWindow):
+    """The main window on the display. Without a window manager the X window is the client area,
+    while the program lays out by the outer size, frame included, as on Windows."""
+
+    def __init__(self, session, wid: str):
+        super().__init__(session, wid)
         shape = dict(line.split("=", 1) for line in session.x11("xdotool", "getwindowgeometry",
                                                                   "--shell", wid).split())
         self.width, self.height = int(shape["WIDTH"]), int(shape["HEIGHT"])
@@ -135,16 +153,8 @@ class Window:
         self.session.x11("xdotool", "mousemove", "--window", self.wid, str(x), str(y), "click", "1")
         time.sleep(0.3)
 
-    def keys(self, *names: str):
-        self.session.x11("xdotool", "key", "--clearmodifiers", "--delay", "100", *names)
-        time.sleep(0.3)
-
-    def type(self, text: str):
-        self.session.x11("xdotool", "type", "--delay", "50", text)
-        time.sleep(0.3)
-
     def close(self):
-        self.session.x11("xdotool", "windowfocus", "--sync", self.wid)
+        self.focus()
         self.keys("alt+F4")
 
 
@@ -463,23 +473,8 @@ def timing_adds_up(timing: bytes, size: int) -> tuple[bool, list[int]]:
     return expected == size, lengths
 
 
-class ToolWindow:
+class ToolWindow(XWindow):
     """A window beside the main one, driven by the keyboard alone."""
-
-    def __init__(self, session: Session, wid: str):
-        self.session = session
-        self.wid = wid
-
-    def focus(self):
-        self.session.x11("xdotool", "windowfocus", "--sync", self.wid)
-
-    def keys(self, *names: str):
-        self.session.x11("xdotool", "key", "--clearmodifiers", "--delay", "100", *names)
-        time.sleep(0.3)
-
-    def type(self, text: str):
-        self.session.x11("xdotool", "type", "--delay", "50", text)
-        time.sleep(0.3)
 
     def close(self):
         """Wine then makes the main window the active one again, where its keys work. Without
