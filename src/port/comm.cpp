@@ -175,6 +175,16 @@ std::uint64_t TComm::ReceivedBytes() const {
     return m_impl->received.load(std::memory_order_relaxed);
 }
 
+std::optional<std::intptr_t> TComm::WatchGapEnds() {
+    CommPort &port = *m_impl;
+    const std::optional<std::intptr_t> alarm = port.device.gapAlarm();
+    if (alarm)
+        port.rx.setGapAlarm([&device = port.device](CommDevice::Clock::time_point due) {
+            device.armGapAlarm(due);
+        });
+    return alarm;
+}
+
 std::size_t TComm::DeliverReceivedData() {
     return deliver(nullptr);
 }
@@ -185,6 +195,8 @@ std::size_t TComm::DeliverReceivedData(std::chrono::steady_clock::duration budge
 }
 
 std::size_t TComm::deliver(const std::chrono::steady_clock::time_point *deadline) {
+    // Before the queue looks at the chunk in the making: a ring after this wakes us again.
+    m_impl->device.clearGapAlarm();
     std::size_t delivered = 0;
     RxQueue::Chunk chunk;
     try {

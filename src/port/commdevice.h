@@ -64,6 +64,13 @@ public:
     // when the device refused it.
     [[nodiscard]] bool write(const std::uint8_t *data, std::size_t size);
 
+    // A timer for the receiving thread's event loop to watch, so that the reader need not wake
+    // at each chunk's gap: a descriptor that turns readable when the armed time comes (POSIX).
+    // It lives as long as this object; none where the system has no such timer.
+    [[nodiscard]] std::optional<std::intptr_t> gapAlarm() const;
+    void armGapAlarm(Clock::time_point due); // replaces any earlier time
+    void clearGapAlarm();                    // receiving thread: quiet again until it next rings
+
     // Reader thread, best effort: reading must keep pace while the receiving thread is busy.
     static void raiseThreadPriority();
 

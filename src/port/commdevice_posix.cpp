@@ -1,4 +1,5 @@
-// The port's device on POSIX: a terminal device opened non-blocking, and an eventfd to stop.
+// The port's device on POSIX: a terminal device opened non-blocking, an eventfd to stop, and a
+// timerfd for the end of a chunk's gap.
 #include "port/commdevice.h"
 
 #include "port/linesettings_posix.h"
@@ -12,12 +13,14 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 
 struct CommDevice::Native {
     int fd = -1;
     int stopFd = -1; // readable from the moment the close begins
+    int alarmFd = -1;
     std::atomic<bool> stopped{false};
     // False after a short read: the driver is empty, so the next read waits first.
     bool mayRead = true;
@@ -48,10 +51,15 @@ int waitFor(int fd, int stopFd, short events, const timespec *timeout) {
 
 } // namespace
 
-CommDevice::CommDevice() : m_native(std::make_unique<Native>()) {}
+CommDevice::CommDevice() : m_native(std::make_unique<Native>()) {
+    // Without it the reader times the gaps itself.
+    m_native->alarmFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+}
 
 CommDevice::~CommDevice() {
     close();
+    if (m_native->alarmFd >= 0)
+        ::close(m_native->alarmFd);
 }
 
 bool CommDevice::open(const std::string &device) {
@@ -193,6 +201,27 @@ bool CommDevice::write(const std::uint8_t *data, std::size_t size) {
             return false;
     }
     return true;
+}
+
+std::optional<std::intptr_t> CommDevice::gapAlarm() const {
+    if (m_native->alarmFd < 0)
+        return std::nullopt;
+    return m_native->alarmFd;
+}
+
+void CommDevice::armGapAlarm(Clock::time_point due) {
+    // steady_clock is CLOCK_MONOTONIC, so its time points serve as they are.
+    itimerspec when{};
+    when.it_value = toTimespec(due.time_since_epoch());
+    if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0)
+        when.it_value.tv_nsec = 1; // zero would disarm it
+    (void)timerfd_settime(m_native->alarmFd, TFD_TIMER_ABSTIME, &when, nullptr);
+}
+
+void CommDevice::clearGapAlarm() {
+    std::uint64_t rung = 0;
+    if (m_native->alarmFd >= 0)
+        (void)!::read(m_native->alarmFd, &rung, sizeof rung);
 }
 
 void CommDevice::raiseThreadPriority() {

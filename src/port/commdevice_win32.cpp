@@ -256,6 +256,14 @@ bool CommDevice::write(const std::uint8_t *data, std::size_t size) {
     return true;
 }
 
+std::optional<std::intptr_t> CommDevice::gapAlarm() const {
+    return std::nullopt; // the reader times the gaps itself
+}
+
+void CommDevice::armGapAlarm(Clock::time_point) {}
+
+void CommDevice::clearGapAlarm() {}
+
 void CommDevice::raiseThreadPriority() {
     (void)SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
 }

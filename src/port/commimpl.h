@@ -30,9 +30,9 @@ struct CommPort {
     std::thread writer;
 };
 
-// The reader's life: chunks of 1 to 2048 bytes, each ended by the size or a gap of more than
-// 30 ms; onWaiting runs on this thread when chunks start waiting. Returns when stopped or
-// when the device is gone, and then runs onGone after the last chunk's notice.
+// The reader's life: the driver's bytes into the queue, which ends each chunk at 2048 bytes or
+// a gap of more than 30 ms; onWaiting runs on this thread when chunks start waiting. Returns when
+// stopped or when the device is gone, and then runs onGone after the last chunk's notice.
 void ReadLoop(CommPort &port, const std::function<void()> &onWaiting,
               const std::function<void()> &onGone);
 

@@ -1,25 +1,20 @@
 // The reader and the writer of an open port.
 #include "port/commimpl.h"
 
-#include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstring>
 #include <optional>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = RxQueue::Clock;
 
-constexpr std::size_t kChunkMax = 2048;
-// A chunk ends after *more than* 30 ms without a byte.
-constexpr auto kGap = std::chrono::milliseconds(30) + std::chrono::nanoseconds(1);
 // Two notices are at least this far apart; a burst after a quiet spell is announced at once.
 constexpr auto kNoticeSpacing = std::chrono::milliseconds(5);
 
-// Builds chunks from the driver's bytes and hands them over. Notices are spaced: while a
-// stream flows, the receiver is woken at most every few ms and takes all waiting chunks at
-// once, instead of paying a wake-up per 2048 bytes.
+// Hands the driver's bytes to the queue, which makes the chunks, and tells the receiver.
+// Notices are spaced: while a stream flows, the receiver is woken at most every few ms and
+// takes all waiting chunks at once, instead of paying a wake-up per 2048 bytes.
 class Reader {
 public:
     Reader(CommPort &port, const std::function<void()> &onWaiting)
@@ -32,22 +27,20 @@ public:
         bool receiving = true;
         while (receiving && !m_port.stopping.load(std::memory_order_relaxed)) {
             const auto now = Clock::now();
-            if (m_length > 0 && now >= m_lastByte + kGap) {
-                receiving = handOver(m_length);
+            const std::optional<Clock::time_point> gapEnd = m_port.rx.gapToWakeFor();
+            if (gapEnd && now >= *gapEnd) {
+                receiving = handOver(m_port.rx.endQuietChunk(now));
                 continue;
             }
             if (m_noticeOwed && now >= m_noticeDue) {
                 announce();
                 continue;
             }
-            const CommDevice::Read read = m_port.device.read(
-                m_buffer.data() + m_length, m_buffer.size() - m_length, timeoutFrom(now));
+            const CommDevice::Read read =
+                m_port.device.read(m_buffer.data(), m_buffer.size(), timeoutFrom(now, gapEnd));
             if (read.status == CommDevice::Status::Data) {
-                m_length += read.count;
-                m_lastByte = Clock::now();
                 m_port.received.fetch_add(read.count, std::memory_order_relaxed);
-                while (receiving && m_length >= kChunkMax)
-                    receiving = handOver(kChunkMax);
+                receiving = handOver(m_port.rx.add(m_buffer.data(), read.count, Clock::now()));
             } else if (read.status != CommDevice::Status::TimedOut) {
                 // Stopped, or the device is gone: reception ends, and only the owner hears.
                 m_gone = read.status == CommDevice::Status::Gone;
@@ -56,8 +49,7 @@ public:
         }
         // Bytes already taken from the driver are not lost, whatever ended reception, and
         // the receiver hears of every chunk.
-        while (m_length > 0)
-            (void)handOver(std::min(m_length, kChunkMax));
+        (void)handOver(m_port.rx.endChunk());
         if (m_noticeOwed)
             announce();
     }
@@ -73,13 +65,8 @@ public:
     }
 
 private:
-    // Queues the first `count` bytes as a chunk; false once the port is stopping.
-    bool handOver(std::size_t count) {
-        RxQueue::Chunk chunk(m_buffer.begin(),
-                             m_buffer.begin() + static_cast<std::ptrdiff_t>(count));
-        std::memmove(m_buffer.data(), m_buffer.data() + count, m_length - count);
-        m_length -= count;
-        const RxQueue::Pushed pushed = m_port.rx.push(std::move(chunk));
+    // After the queue took bytes or ended a chunk; false once the port is stopping.
+    bool handOver(RxQueue::Pushed pushed) {
         if (pushed.notify) {
             m_noticeOwed = true;
             m_noticeDue = m_lastNotice + kNoticeSpacing;
@@ -98,10 +85,8 @@ private:
     }
 
     // Until the chunk's gap ends or the held-back notice is due; without limit when neither.
-    std::optional<Clock::duration> timeoutFrom(Clock::time_point now) const {
-        std::optional<Clock::time_point> until;
-        if (m_length > 0)
-            until = m_lastByte + kGap;
+    std::optional<Clock::duration> timeoutFrom(Clock::time_point now,
+                                               std::optional<Clock::time_point> until) const {
         if (m_noticeOwed && (!until || m_noticeDue < *until))
             until = m_noticeDue;
         if (!until)
@@ -111,11 +96,9 @@ private:
 
     CommPort &m_port;
     const std::function<void()> &m_onWaiting;
-    // The chunk in the making, and room for as much again: reading what the driver holds in
-    // one call, rather than stopping at each chunk's end, keeps pace with a plain read loop.
-    std::array<std::uint8_t, 2 * kChunkMax> m_buffer{};
-    std::size_t m_length = 0;
-    Clock::time_point m_lastByte;
+    // As much as two chunks: reading what the driver holds in one call, rather than stopping
+    // at each chunk's end, keeps pace with a plain read loop.
+    std::array<std::uint8_t, 2 * RxQueue::kChunkMax> m_buffer{};
     bool m_noticeOwed = false;
     Clock::time_point m_noticeDue;
     Clock::time_point m_lastNotice; // the clock's epoch: the first notice is never held back

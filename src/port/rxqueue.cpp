@@ -1,19 +1,57 @@
-// Received chunks on their way from the reader to the receiving thread, in read order.
+// Received bytes on their way from the reader to the receiving thread: the chunk in the making,
+// then whole chunks in read order.
 #include "port/rxqueue.h"
 
-RxQueue::Pushed RxQueue::push(Chunk chunk) {
+#include <algorithm>
+
+RxQueue::Pushed RxQueue::add(const std::uint8_t *data, std::size_t count, Clock::time_point at) {
     std::lock_guard lock(m_mutex);
-    m_bytes += chunk.size();
-    m_chunks.push_back(std::move(chunk));
-    const bool notify = !m_announced;
-    m_announced = true;
-    return {notify, m_bytes >= m_limit};
+    if (!m_open.empty() && at >= m_lastByte + kGap)
+        endOpenChunk();
+    while (count > 0) {
+        const std::size_t taken = std::min(count, kChunkMax - m_open.size());
+        m_open.insert(m_open.end(), data, data + taken);
+        data += taken;
+        count -= taken;
+        if (m_open.size() == kChunkMax)
+            endOpenChunk();
+    }
+    m_lastByte = at;
+    armAlarm();
+    return pushed();
+}
+
+RxQueue::Pushed RxQueue::endChunk() {
+    std::lock_guard lock(m_mutex);
+    if (!m_open.empty())
+        endOpenChunk();
+    return pushed();
+}
+
+RxQueue::Pushed RxQueue::endQuietChunk(Clock::time_point now) {
+    std::lock_guard lock(m_mutex);
+    if (!m_open.empty() && now >= m_lastByte + kGap)
+        endOpenChunk();
+    return pushed();
+}
+
+std::optional<RxQueue::Clock::time_point> RxQueue::gapToWakeFor() {
+    std::lock_guard lock(m_mutex);
+    if (m_armAlarm || m_open.empty())
+        return std::nullopt;
+    return m_lastByte + kGap;
 }
 
 bool RxQueue::waitForRoom() {
     std::unique_lock lock(m_mutex);
     m_room.wait(lock, [this] { return m_stopped || m_bytes < m_limit; });
     return !m_stopped;
+}
+
+void RxQueue::setGapAlarm(std::function<void(Clock::time_point)> arm) {
+    std::lock_guard lock(m_mutex);
+    m_armAlarm = std::move(arm);
+    m_alarmDue.reset();
 }
 
 void RxQueue::stop() {
@@ -42,6 +80,13 @@ bool RxQueue::pop(Chunk &chunk) {
         bool found = false;
         {
             std::lock_guard lock(m_mutex);
+            const Clock::time_point now = Clock::now();
+            if (m_alarmDue && *m_alarmDue <= now)
+                m_alarmDue.reset(); // it has rung
+            // Each read moved the alarm to after its gap, so once it rings the chunk is over.
+            if (!m_open.empty() && now >= m_lastByte + kGap)
+                endOpenChunk();
+            m_ended = false; // whatever ended here is taken now, with no notice
             m_bytes -= m_delivered;
             m_batch.swap(m_chunks);
             found = !m_batch.empty();
@@ -63,4 +108,28 @@ bool RxQueue::rearm() {
     std::lock_guard lock(m_mutex);
     m_announced = !m_chunks.empty() || !m_batch.empty();
     return m_announced;
+}
+
+void RxQueue::endOpenChunk() {
+    m_bytes += m_open.size();
+    m_chunks.push_back(std::move(m_open));
+    m_open = Chunk();
+    m_ended = true;
+}
+
+RxQueue::Pushed RxQueue::pushed() {
+    const bool notify = m_ended && !m_announced;
+    m_announced = m_announced || m_ended;
+    m_ended = false;
+    return {notify, m_bytes >= m_limit};
+}
+
+void RxQueue::armAlarm() {
+    if (!m_armAlarm || m_open.empty())
+        return;
+    const Clock::time_point gapEnd = m_lastByte + kGap;
+    if (m_alarmDue && *m_alarmDue >= gapEnd)
+        return;
+    m_alarmDue = gapEnd + kAlarmSlack;
+    m_armAlarm(*m_alarmDue);
 }

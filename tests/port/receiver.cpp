@@ -1,5 +1,25 @@
-// Plays the receiving UI thread: drains the port only when told that chunks wait.
+// Plays the receiving UI thread: drains the port only when told that chunks wait, or, when it
+// watches the port's gap alarm, when the alarm rings.
 #include "receiver.h"
+
+#include <algorithm>
+
+#ifndef _WIN32
+#include <poll.h>
+#endif
+
+namespace {
+
+bool rung([[maybe_unused]] std::intptr_t alarm) {
+#ifdef _WIN32
+    return false; // no port has one here
+#else
+    pollfd ready{static_cast<int>(alarm), POLLIN, 0};
+    return ::poll(&ready, 1, 0) == 1;
+#endif
+}
+
+} // namespace
 
 Receiver::Receiver(TComm &port) : m_port(port) {
     port.OnReceiveData = [this](TComm *, const std::uint8_t *buffer, std::uint16_t length) {
@@ -15,12 +35,30 @@ Receiver::Receiver(TComm &port) : m_port(port) {
     };
 }
 
+bool Receiver::watchGapEnds() {
+    m_gapAlarm = m_port.WatchGapEnds();
+    return m_gapAlarm.has_value();
+}
+
 bool Receiver::waitForNotice(std::chrono::milliseconds patience) {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     std::unique_lock lock(m_mutex);
-    if (!m_noticed.wait_for(lock, patience, [this] { return m_unconsumed > 0; }))
-        return false;
-    --m_unconsumed;
-    return true;
+    for (;;) {
+        if (m_unconsumed > 0) {
+            --m_unconsumed;
+            return true;
+        }
+        if (m_gapAlarm && rung(*m_gapAlarm))
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return false;
+        // An event loop would wait on both at once; looking at the alarm each ms does as well.
+        m_noticed.wait_for(
+            lock, m_gapAlarm ? std::min<std::chrono::steady_clock::duration>(1ms, deadline - now)
+                             : deadline - now);
+    }
 }
 
 bool Receiver::waitForBytes(std::size_t count, std::chrono::milliseconds patience) {

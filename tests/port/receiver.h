@@ -1,4 +1,5 @@
-// Plays the receiving UI thread: drains the port only when told that chunks wait.
+// Plays the receiving UI thread: drains the port only when told that chunks wait, or, when it
+// watches the port's gap alarm, when the alarm rings.
 #pragma once
 
 #include "bytes.h"
@@ -7,20 +8,27 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 
 class Receiver {
 public:
     explicit Receiver(TComm &port);
 
+    // Before the port opens: watch its gap alarm as an event loop would. False where the port
+    // has none.
+    bool watchGapEnds();
+
     // Waits for notices and drains on each until `count` bytes came or `patience` passed
     // without a notice. Only notices wake it, so a lost wake-up shows as missing bytes.
     bool waitForBytes(std::size_t count,
                       std::chrono::milliseconds patience = std::chrono::milliseconds(1000));
-    // True when a notice arrives within `patience`; it is consumed.
+    // True when a notice arrives or the alarm rings within `patience`; a notice is consumed,
+    // a ring lasts until the next drain.
     bool waitForNotice(std::chrono::milliseconds patience);
 
-    [[nodiscard]] int notices() const;
+    [[nodiscard]] int notices() const; // OnDataWaiting's, not the alarm's
     [[nodiscard]] Bytes bytes() const;
 
     std::vector<Bytes> chunks; // touched on the test's thread only, as the UI's state is
@@ -31,4 +39,5 @@ private:
     std::condition_variable m_noticed;
     int m_notices = 0;
     int m_unconsumed = 0;
+    std::optional<std::intptr_t> m_gapAlarm;
 };

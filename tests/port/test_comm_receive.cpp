@@ -13,12 +13,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct ReceiveTest : ::testing::Test {
+// Who wakes when a chunk ends by its gap: the reader, which then raises a notice, or the
+// receiving thread itself, on the port's gap alarm. Every rule holds either way.
+enum class GapEnds { ReaderTimesThem, AlarmRings };
+
+struct ReceiveTest : ::testing::TestWithParam<GapEnds> {
     PseudoTerminal pty;
     TComm port;
     Receiver receiver{port};
 
     void SetUp() override {
+        if (GetParam() == GapEnds::AlarmRings && !receiver.watchGapEnds())
+            GTEST_SKIP() << "this system's ports have no gap alarm";
         port.setCommName(pty.slavePath());
         port.OpenPort();
     }
@@ -45,7 +51,7 @@ std::vector<std::size_t> sizes(const std::vector<Bytes> &chunks) {
 
 } // namespace
 
-TEST_F(ReceiveTest, SilenceOfMoreThanThirtyMsEndsAChunk) {
+TEST_P(ReceiveTest, SilenceOfMoreThanThirtyMsEndsAChunk) {
     const Bytes first = pattern(10, 1), second = pattern(20, 2);
     pty.send(first);
     std::this_thread::sleep_for(100ms);
@@ -54,7 +60,13 @@ TEST_F(ReceiveTest, SilenceOfMoreThanThirtyMsEndsAChunk) {
     ASSERT_EQ(receiver.chunks, (std::vector<Bytes>{first, second}));
 }
 
-TEST_F(ReceiveTest, BacklogWhileReceiverIsBusyComesOutInFullChunksInOrder) {
+TEST_P(ReceiveTest, AChunkEndedByItsGapIsAnnouncedOnlyWhenTheReaderTimesTheGap) {
+    pty.send(pattern(10));
+    ASSERT_TRUE(receiver.waitForBytes(10));
+    EXPECT_EQ(receiver.notices(), GetParam() == GapEnds::AlarmRings ? 0 : 1);
+}
+
+TEST_P(ReceiveTest, BacklogWhileReceiverIsBusyComesOutInFullChunksInOrder) {
     const Bytes sent = pattern(5000);
     pty.send(sent);
     std::this_thread::sleep_for(200ms); // the UI is busy: nothing drains meanwhile
@@ -71,7 +83,7 @@ TEST_F(ReceiveTest, BacklogWhileReceiverIsBusyComesOutInFullChunksInOrder) {
     }
 }
 
-TEST_F(ReceiveTest, InputBeforeOpenIsNeverDelivered) {
+TEST_P(ReceiveTest, InputBeforeOpenIsNeverDelivered) {
     port.ClosePort();
     pty.send(pattern(100, 7));
     std::this_thread::sleep_for(20ms); // let the pty pass it on to the slave's queue
@@ -84,7 +96,7 @@ TEST_F(ReceiveTest, InputBeforeOpenIsNeverDelivered) {
     EXPECT_EQ(receiver.bytes(), fresh);
 }
 
-TEST_F(ReceiveTest, ChunksReadBeforeCloseAreDeliveredAfterIt) {
+TEST_P(ReceiveTest, ChunksReadBeforeCloseAreDeliveredAfterIt) {
     const Bytes sent = pattern(300);
     pty.send(sent);
     ASSERT_TRUE(receiver.waitForNotice(1s));
@@ -93,7 +105,7 @@ TEST_F(ReceiveTest, ChunksReadBeforeCloseAreDeliveredAfterIt) {
     EXPECT_EQ(receiver.bytes(), sent);
 }
 
-TEST_F(ReceiveTest, BytesTakenFromTheDriverJustBeforeCloseAreNotLost) {
+TEST_P(ReceiveTest, BytesTakenFromTheDriverJustBeforeCloseAreNotLost) {
     const Bytes sent = pattern(50);
     pty.send(sent);
     // Closed the moment the reader holds them all, while the chunk's gap is not over yet; bytes
@@ -107,7 +119,7 @@ TEST_F(ReceiveTest, BytesTakenFromTheDriverJustBeforeCloseAreNotLost) {
     EXPECT_EQ(receiver.bytes(), sent);
 }
 
-TEST_F(ReceiveTest, ChunkQueuedDuringADrainIsNeitherLostNorRepeated) {
+TEST_P(ReceiveTest, ChunkQueuedDuringADrainIsNeitherLostNorRepeated) {
     const Bytes first = pattern(10, 1), second = pattern(20, 2);
     bool sentSecond = false;
     port.OnReceiveData = [&](TComm *, const std::uint8_t *buffer, std::uint16_t length) {
@@ -126,7 +138,7 @@ TEST_F(ReceiveTest, ChunkQueuedDuringADrainIsNeitherLostNorRepeated) {
     EXPECT_EQ(receiver.chunks, (std::vector<Bytes>{first, second}));
 }
 
-TEST_F(ReceiveTest, NestedDrainFromTheHandlerKeepsOrderAndDeliversEachChunkOnce) {
+TEST_P(ReceiveTest, NestedDrainFromTheHandlerKeepsOrderAndDeliversEachChunkOnce) {
     const std::vector<Bytes> sent = {pattern(5, 1), pattern(6, 2), pattern(7, 3)};
     for (const auto &burst : sent) {
         pty.send(burst);
@@ -144,7 +156,7 @@ TEST_F(ReceiveTest, NestedDrainFromTheHandlerKeepsOrderAndDeliversEachChunkOnce)
     EXPECT_EQ(port.DeliverReceivedData(), 0u);
 }
 
-TEST_F(ReceiveTest, HandlerThatThrowsLeavesTheRestAnnounced) {
+TEST_P(ReceiveTest, HandlerThatThrowsLeavesTheRestAnnounced) {
     ASSERT_TRUE(twoChunksWaiting());
 
     const auto record = port.OnReceiveData;
@@ -160,7 +172,7 @@ TEST_F(ReceiveTest, HandlerThatThrowsLeavesTheRestAnnounced) {
     EXPECT_EQ(receiver.chunks, (std::vector<Bytes>{early, late}));
 }
 
-TEST_F(ReceiveTest, DrainCutShortByItsBudgetAnnouncesTheRest) {
+TEST_P(ReceiveTest, DrainCutShortByItsBudgetAnnouncesTheRest) {
     ASSERT_TRUE(twoChunksWaiting());
 
     EXPECT_EQ(port.DeliverReceivedData(std::chrono::nanoseconds(0)), 1u);
@@ -170,7 +182,7 @@ TEST_F(ReceiveTest, DrainCutShortByItsBudgetAnnouncesTheRest) {
     EXPECT_EQ(receiver.chunks, (std::vector<Bytes>{early, late}));
 }
 
-TEST_F(ReceiveTest, ReaderPausesAtTheReceiveBoundAndLosesNothing) {
+TEST_P(ReceiveTest, ReaderPausesAtTheReceiveBoundAndLosesNothing) {
     port.setReceiveQueueLimit(4096);
     // Far more than the pty itself buffers, so the device can only finish if the reader
     // keeps taking bytes.
@@ -187,3 +199,10 @@ TEST_F(ReceiveTest, ReaderPausesAtTheReceiveBoundAndLosesNothing) {
     device.join();
     EXPECT_EQ(receiver.bytes(), sent);
 }
+
+INSTANTIATE_TEST_SUITE_P(, ReceiveTest,
+                         ::testing::Values(GapEnds::ReaderTimesThem, GapEnds::AlarmRings),
+                         [](const ::testing::TestParamInfo<GapEnds> &info) {
+                             return info.param == GapEnds::AlarmRings ? "AlarmRings"
+                                                                      : "ReaderTimesGaps";
+                         });

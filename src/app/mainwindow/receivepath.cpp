@@ -11,6 +11,7 @@
 #include "core/render.h"
 
 #include <QCheckBox>
+#include <QSocketNotifier>
 
 #include <chrono>
 #include <cstring>
@@ -36,7 +37,14 @@ ReceivePath::ReceivePath(TForm1 &form, const AutoSave &log) : m_form(form), m_lo
     form.Comm1.OnReceiveData = [this](TComm *, const std::uint8_t *buffer, std::uint16_t length) {
         take({reinterpret_cast<const char *>(buffer), length});
     };
+    if (const std::optional<std::intptr_t> gapEnds = form.Comm1.WatchGapEnds()) {
+        m_gapEnds = std::make_unique<QSocketNotifier>(*gapEnds, QSocketNotifier::Read);
+        QObject::connect(m_gapEnds.get(), &QSocketNotifier::activated, &m_form,
+                         [this] { drain(); });
+    }
 }
+
+ReceivePath::~ReceivePath() = default;
 
 ReceivePath::Batch::Batch(ReceivePath &path) : m_path(path) {
     ++m_path.m_openBatches;

@@ -7,11 +7,13 @@
 #include <chrono>
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 class AutoSave;
+class QSocketNotifier;
 class TForm1;
 
 inline constexpr std::size_t kRxPaneLimit = 102400;
@@ -23,6 +25,7 @@ class ReceivePath {
 public:
     // Takes over the received-data events of form's Comm1: each drain of the port is one batch.
     ReceivePath(TForm1 &form, const AutoSave &log);
+    ~ReceivePath();
     ReceivePath(const ReceivePath &) = delete;
     ReceivePath &operator=(const ReceivePath &) = delete;
 
@@ -80,4 +83,6 @@ private:
     std::chrono::steady_clock::time_point m_dismissedAt;
     PositionFeed m_positions;
     RawCapture m_raw;
+    // The port's gap alarm: this thread, not the reader, wakes when a chunk ends by its gap.
+    std::unique_ptr<QSocketNotifier> m_gapEnds;
 };
