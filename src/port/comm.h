@@ -101,11 +101,12 @@ public:
     std::function<void()> OnDataWaiting;
 
     // For the receiving thread's event loop to watch, so that the reader need not wake at each
-    // chunk's 30 ms gap: a descriptor (POSIX) that turns readable when a chunk may have ended
-    // by its gap. Asking for it is a promise: the owner calls DeliverReceivedData each time it
-    // turns readable, and OnDataWaiting is then no longer raised for chunks that end by their
-    // gap, only for the others. Ask before OpenPort. None where the system has no such timer;
-    // the reader then ends those chunks and raises OnDataWaiting for them as before.
+    // chunk's 30 ms gap: a descriptor that turns readable (POSIX), or an auto-reset waitable
+    // timer's handle that turns signalled (Windows), when a chunk may have ended by its gap.
+    // Asking for it is a promise: the owner calls DeliverReceivedData each time it is ready,
+    // and OnDataWaiting is then no longer raised for chunks that end by their gap, only for
+    // the others. Ask before OpenPort. None where the system gave no such timer; the reader
+    // then ends those chunks and raises OnDataWaiting for them as before.
     [[nodiscard]] std::optional<std::intptr_t> WatchGapEnds();
 
     // Called from the reader thread, once, when reception ends because the device went away

@@ -65,8 +65,9 @@ public:
     [[nodiscard]] bool write(const std::uint8_t *data, std::size_t size);
 
     // A timer for the receiving thread's event loop to watch, so that the reader need not wake
-    // at each chunk's gap: a descriptor that turns readable when the armed time comes (POSIX).
-    // It lives as long as this object; none where the system has no such timer.
+    // at each chunk's gap: when the armed time comes, a descriptor turns readable (POSIX) or a
+    // waitable timer's handle signalled (Windows). It lives as long as this object; none where
+    // the system gave no such timer.
     [[nodiscard]] std::optional<std::intptr_t> gapAlarm() const;
     void armGapAlarm(Clock::time_point due); // replaces any earlier time
     void clearGapAlarm();                    // receiving thread: quiet again until it next rings

@@ -1,4 +1,5 @@
-// The port's device on Win32: an overlapped comm handle, and an event to stop.
+// The port's device on Win32: an overlapped comm handle, an event to stop, and a waitable timer
+// for the end of a chunk's gap.
 #include "port/commdevice.h"
 
 #include "port/linesettings_win32.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <ratio>
 #include <windows.h>
 
 struct CommDevice::Native {
@@ -25,6 +27,8 @@ struct CommDevice::Native {
     // Every SetCommState sets DTR and RTS again, so the block must carry their state.
     bool dtr = true;
     bool rts = true;
+    // Auto-reset: the wait that sees it ring takes the ring, as reading a timerfd does.
+    HANDLE alarm = nullptr;
 };
 
 namespace {
@@ -81,10 +85,14 @@ bool applyLineSettings(HANDLE handle, const LineSettings &line, bool dtr, bool r
 
 } // namespace
 
-CommDevice::CommDevice() : m_native(std::make_unique<Native>()) {}
+CommDevice::CommDevice() : m_native(std::make_unique<Native>()) {
+    // Without it the reader times the gaps itself.
+    m_native->alarm = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+}
 
 CommDevice::~CommDevice() {
     close();
+    closeEvent(m_native->alarm);
 }
 
 bool CommDevice::open(const std::string &device) {
@@ -257,12 +265,26 @@ bool CommDevice::write(const std::uint8_t *data, std::size_t size) {
 }
 
 std::optional<std::intptr_t> CommDevice::gapAlarm() const {
-    return std::nullopt; // the reader times the gaps itself
+    if (!m_native->alarm)
+        return std::nullopt;
+    return reinterpret_cast<std::intptr_t>(m_native->alarm);
 }
 
-void CommDevice::armGapAlarm(Clock::time_point) {}
+void CommDevice::armGapAlarm(Clock::time_point due) {
+    // The timer's absolute times follow the wall clock, so the steady time point becomes a
+    // relative one (negative, in 100 ns units), rounded up so that it never rings early; at
+    // least one unit, since a due time of zero would mean the wall clock's epoch.
+    using Ticks = std::chrono::duration<LONGLONG, std::ratio<1, 10'000'000>>;
+    const LONGLONG ticks = std::chrono::ceil<Ticks>(due - Clock::now()).count();
+    LARGE_INTEGER when{};
+    when.QuadPart = -std::max<LONGLONG>(ticks, 1);
+    (void)SetWaitableTimer(m_native->alarm, &when, 0, nullptr, nullptr, FALSE);
+}
 
-void CommDevice::clearGapAlarm() {}
+void CommDevice::clearGapAlarm() {
+    if (m_native->alarm)
+        (void)WaitForSingleObject(m_native->alarm, 0);
+}
 
 void CommDevice::raiseThreadPriority() {
     (void)SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);

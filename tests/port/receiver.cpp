@@ -4,15 +4,18 @@
 
 #include <algorithm>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <poll.h>
 #endif
 
 namespace {
 
-bool rung([[maybe_unused]] std::intptr_t alarm) {
+bool rung(std::intptr_t alarm) {
 #ifdef _WIN32
-    return false; // no port has one here
+    // An auto-reset timer: the look takes the ring, as an event loop's wait would.
+    return WaitForSingleObject(reinterpret_cast<HANDLE>(alarm), 0) == WAIT_OBJECT_0;
 #else
     pollfd ready{static_cast<int>(alarm), POLLIN, 0};
     return ::poll(&ready, 1, 0) == 1;

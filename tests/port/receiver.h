@@ -25,7 +25,7 @@ public:
     bool waitForBytes(std::size_t count,
                       std::chrono::milliseconds patience = std::chrono::milliseconds(1000));
     // True when a notice arrives or the alarm rings within `patience`; a notice is consumed,
-    // a ring lasts until the next drain.
+    // a ring lasts until the next drain (POSIX) or is taken by the look (Windows).
     bool waitForNotice(std::chrono::milliseconds patience);
 
     [[nodiscard]] int notices() const; // OnDataWaiting's, not the alarm's

@@ -3,6 +3,7 @@
 #include "app/mainwindow/receivepath.h"
 #include "app/kit/appclock.h"
 #include "app/kit/errorbox.h"
+#include "app/kit/handlewatch.h"
 #include "app/mainwindow/autosave.h"
 #include "app/mainwindow/countlabel.h"
 #include "app/mainwindow/kestrum.h"
@@ -11,7 +12,6 @@
 #include "core/render.h"
 
 #include <QCheckBox>
-#include <QSocketNotifier>
 
 #include <chrono>
 #include <cstring>
@@ -38,9 +38,8 @@ ReceivePath::ReceivePath(TForm1 &form, const AutoSave &log) : m_form(form), m_lo
         take({reinterpret_cast<const char *>(buffer), length});
     };
     if (const std::optional<std::intptr_t> gapEnds = form.Comm1.WatchGapEnds()) {
-        m_gapEnds = std::make_unique<QSocketNotifier>(*gapEnds, QSocketNotifier::Read);
-        QObject::connect(m_gapEnds.get(), &QSocketNotifier::activated, &m_form,
-                         [this] { drain(); });
+        m_gapEnds = std::make_unique<HandleWatch>(*gapEnds);
+        QObject::connect(m_gapEnds.get(), &HandleWatch::ready, &m_form, [this] { drain(); });
     }
 }
 

@@ -13,7 +13,7 @@
 #include <string_view>
 
 class AutoSave;
-class QSocketNotifier;
+class HandleWatch;
 class TForm1;
 
 inline constexpr std::size_t kRxPaneLimit = 102400;
@@ -84,5 +84,5 @@ private:
     PositionFeed m_positions;
     RawCapture m_raw;
     // The port's gap alarm: this thread, not the reader, wakes when a chunk ends by its gap.
-    std::unique_ptr<QSocketNotifier> m_gapEnds;
+    std::unique_ptr<HandleWatch> m_gapEnds;
 };
