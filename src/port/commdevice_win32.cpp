@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
 #include <ratio>
 #include <windows.h>
 
@@ -29,6 +30,8 @@ struct CommDevice::Native {
     bool rts = true;
     // Auto-reset: the wait that sees it ring takes the ring, as reading a timerfd does.
     HANDLE alarm = nullptr;
+    std::mutex alarmMutex; // the reader arms it, the receiving thread clears it
+    Clock::time_point alarmDue;
 };
 
 namespace {
@@ -81,6 +84,17 @@ bool applyLineSettings(HANDLE handle, const LineSettings &line, bool dtr, bool r
         return true;
     (void)SetCommState(handle, &before);
     return false;
+}
+
+// The timer's absolute times follow the wall clock, so the steady time point becomes a relative
+// one (negative, in 100 ns units), rounded up; at least one unit, since a due time of zero would
+// mean the wall clock's epoch.
+void setAlarm(HANDLE alarm, CommDevice::Clock::time_point due) {
+    using Ticks = std::chrono::duration<LONGLONG, std::ratio<1, 10'000'000>>;
+    const LONGLONG ticks = std::chrono::ceil<Ticks>(due - CommDevice::Clock::now()).count();
+    LARGE_INTEGER when{};
+    when.QuadPart = -std::max<LONGLONG>(ticks, 1);
+    (void)SetWaitableTimer(alarm, &when, 0, nullptr, nullptr, FALSE);
 }
 
 } // namespace
@@ -271,19 +285,23 @@ std::optional<std::intptr_t> CommDevice::gapAlarm() const {
 }
 
 void CommDevice::armGapAlarm(Clock::time_point due) {
-    // The timer's absolute times follow the wall clock, so the steady time point becomes a
-    // relative one (negative, in 100 ns units), rounded up so that it never rings early; at
-    // least one unit, since a due time of zero would mean the wall clock's epoch.
-    using Ticks = std::chrono::duration<LONGLONG, std::ratio<1, 10'000'000>>;
-    const LONGLONG ticks = std::chrono::ceil<Ticks>(due - Clock::now()).count();
-    LARGE_INTEGER when{};
-    when.QuadPart = -std::max<LONGLONG>(ticks, 1);
-    (void)SetWaitableTimer(m_native->alarm, &when, 0, nullptr, nullptr, FALSE);
+    Native &d = *m_native;
+    std::lock_guard lock(d.alarmMutex);
+    d.alarmDue = due;
+    setAlarm(d.alarm, due);
 }
 
 void CommDevice::clearGapAlarm() {
-    if (m_native->alarm)
-        (void)WaitForSingleObject(m_native->alarm, 0);
+    Native &d = *m_native;
+    if (!d.alarm)
+        return;
+    std::lock_guard lock(d.alarmMutex);
+    (void)WaitForSingleObject(d.alarm, 0);
+    // A relative time counts from the last clock tick, so the timer may ring up to a tick
+    // before its time by the steady clock; the drain then finds the gap not over, and without
+    // a ring to come the chunk would wait for the next byte.
+    if (Clock::now() < d.alarmDue)
+        setAlarm(d.alarm, d.alarmDue);
 }
 
 void CommDevice::raiseThreadPriority() {

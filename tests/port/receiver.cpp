@@ -38,9 +38,9 @@ Receiver::Receiver(TComm &port) : m_port(port) {
     };
 }
 
-bool Receiver::watchGapEnds() {
+std::optional<std::intptr_t> Receiver::watchGapEnds() {
     m_gapAlarm = m_port.WatchGapEnds();
-    return m_gapAlarm.has_value();
+    return m_gapAlarm;
 }
 
 bool Receiver::waitForNotice(std::chrono::milliseconds patience) {
