@@ -12,6 +12,7 @@ recording replayed into a second one that must come out the same.
 Usage: e2e_wine.py kestrum-<version>-win64.zip [screenshot.png]
 """
 
+import itertools
 import os
 import re
 import select
@@ -521,8 +522,9 @@ def data_windows(session: Session):
         record.keys("alt+s")
         sent = b"".join(b"$GPGGA,0927%02d.00,4717.11399,N,00833.91590,E,1,08*5B\r\n\x00\xfe" % i
                         for i in range(40))
-        for piece in range(0, len(sent), 300):
-            com1.write(sent[piece:piece + 300])
+        piece_size = 300
+        for piece in range(0, len(sent), piece_size):
+            com1.write(sent[piece:piece + piece_size])
             time.sleep(0.05)
         time.sleep(1.5)
         record.focus()
@@ -534,6 +536,11 @@ def data_windows(session: Session):
         timing = (drive / "rec.raw.timing").read_bytes() if (drive / "rec.raw.timing").exists() else b""
         adds_up, chunks = timing_adds_up(timing, len(sent))
         check(adds_up, "its timing file's offsets and lengths add up to the capture", repr(timing[:200]))
+        # A stalled reader may join pieces, and then a chunk also ends at its 2048 bytes.
+        ends = list(itertools.accumulate(chunks))
+        check(len(chunks) > 1 and all(end % piece_size == 0 or end == len(sent) or size == 2048
+                                      for end, size in zip(ends, chunks)),
+              "the chunks end where the line paused", str(chunks))
 
         # Send file: a file of the prefix's drive, whole and in order on COM1.
         payload = b"".join(b"line %d of the file\r\n" % i for i in range(8000))
