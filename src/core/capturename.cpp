@@ -16,9 +16,8 @@ std::string SuggestedFileName(std::string_view date, std::string_view time) {
 }
 
 std::string SuggestedFileName(ClockSource &source) {
-    const std::string date = source.dateText();
-    const std::string time = source.timeText();
-    return SuggestedFileName(date, time);
+    const ClockMoment now = ReadMoment(source);
+    return SuggestedFileName(now.date, now.time);
 }
 
 std::string ApplyExtension(std::string_view path, std::string_view ext) {

@@ -7,18 +7,23 @@ std::string stampText(const ClockMoment &moment) {
 }
 } // namespace
 
-std::string ClockStamp(bool clock, ClockSource &source) {
+namespace {
+ClockMoment momentAt(ClockSource &source, ClockSource::Time at) {
+    ClockMoment moment;
+    moment.date = source.dateText(at);
+    moment.time = source.timeText(at);
+    return moment;
+}
+} // namespace
+
+std::string ClockStamp(bool clock, ClockSource &source, ClockSource::Time at) {
     if (!clock)
         return {};
-    return "\r\n========" + stampText(ReadMoment(source)) + "========\r\n";
+    return "\r\n========" + stampText(momentAt(source, at)) + "========\r\n";
 }
 
 ClockMoment ReadMoment(ClockSource &source) {
-    // Two separate readings, date first.
-    ClockMoment moment;
-    moment.date = source.dateText();
-    moment.time = source.timeText();
-    return moment;
+    return momentAt(source, std::chrono::system_clock::now());
 }
 
 std::string GapStamp(const std::string &port, const ClockMoment &went, const ClockMoment &back) {

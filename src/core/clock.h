@@ -1,21 +1,23 @@
 // Date and time texts for the clock stamp and the suggested capture file name.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 // Tests replace the program's source, which gives the user's short date and long time.
 class ClockSource {
 public:
+    using Time = std::chrono::system_clock::time_point;
     virtual ~ClockSource() = default;
-    [[nodiscard]] virtual std::string dateText() = 0;
-    [[nodiscard]] virtual std::string timeText() = 0;
+    [[nodiscard]] virtual std::string dateText(Time at) = 0;
+    [[nodiscard]] virtual std::string timeText(Time at) = 0;
 };
 
-// CR LF "========" date "  " time "========" CR LF; empty when clock is false.
-// The date is read before the time, as two readings.
-[[nodiscard]] std::string ClockStamp(bool clock, ClockSource &source);
+// CR LF "========" date "  " time "========" CR LF of the moment a chunk came; empty when clock
+// is false. The date is read before the time.
+[[nodiscard]] std::string ClockStamp(bool clock, ClockSource &source, ClockSource::Time at);
 
-// One reading of the clock, date first: just after midnight the two may disagree by a day.
+// One reading of the clock now, date first.
 struct ClockMoment {
     std::string date;
     std::string time;

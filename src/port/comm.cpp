@@ -175,14 +175,18 @@ std::uint64_t TComm::ReceivedBytes() const {
     return m_impl->received.load(std::memory_order_relaxed);
 }
 
-std::optional<std::intptr_t> TComm::WatchGapEnds() {
+std::optional<std::intptr_t> TComm::WatchGapEnds(std::chrono::milliseconds batch) {
     CommPort &port = *m_impl;
     const std::optional<std::intptr_t> alarm = port.device.gapAlarm();
     if (alarm)
-        port.rx.setGapAlarm([&device = port.device](CommDevice::Clock::time_point due) {
-            device.armGapAlarm(due);
-        });
+        port.rx.setGapAlarm(
+            [&device = port.device](CommDevice::Clock::time_point due) { device.armGapAlarm(due); },
+            batch);
     return alarm;
+}
+
+std::chrono::steady_clock::time_point TComm::ChunkEndedAt() const {
+    return m_impl->chunkEndedAt;
 }
 
 std::size_t TComm::DeliverReceivedData() {
@@ -202,8 +206,10 @@ std::size_t TComm::deliver(const std::chrono::steady_clock::time_point *deadline
     try {
         while (m_impl->rx.pop(chunk)) {
             ++delivered;
+            m_impl->chunkEndedAt = chunk.endedAt;
             if (OnReceiveData)
-                OnReceiveData(this, chunk.data(), static_cast<std::uint16_t>(chunk.size()));
+                OnReceiveData(this, chunk.bytes.data(),
+                              static_cast<std::uint16_t>(chunk.bytes.size()));
             if (deadline && std::chrono::steady_clock::now() >= *deadline) {
                 if (m_impl->rx.rearm() && OnDataWaiting)
                     OnDataWaiting();

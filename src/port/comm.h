@@ -105,9 +105,15 @@ public:
     // timer's handle that turns signalled (Windows), when a chunk may have ended by its gap.
     // Asking for it is a promise: the owner calls DeliverReceivedData each time it is ready,
     // and OnDataWaiting is then no longer raised for chunks that end by their gap, only for
-    // the others. Ask before OpenPort. None where the system gave no such timer; the reader
-    // then ends those chunks and raises OnDataWaiting for them as before.
-    [[nodiscard]] std::optional<std::intptr_t> WatchGapEnds();
+    // the others. While such chunks keep coming they are handed over at most once per `batch`
+    // (a view that draws a few times a second needs them no sooner); ChunkEndedAt still tells
+    // when each came. Ask before OpenPort. None where the system gave no such timer; the
+    // reader then ends those chunks and raises OnDataWaiting for them as before.
+    [[nodiscard]] std::optional<std::intptr_t> WatchGapEnds(std::chrono::milliseconds batch);
+
+    // Within OnReceiveData, before any nested DeliverReceivedData: when the chunk ended, at the
+    // end of its gap or at the read that filled it.
+    [[nodiscard]] std::chrono::steady_clock::time_point ChunkEndedAt() const;
 
     // Called from the reader thread, once, when reception ends because the device went away
     // (unplugged, rebooted); never for ClosePort. Assign it before OpenPort. The port stays

@@ -25,6 +25,7 @@ struct CommPort {
     std::atomic<std::uint64_t> received{0}; // bytes taken from the device, over every open
 
     RxQueue rx{TComm::kReceiveQueueLimit};
+    RxQueue::Clock::time_point chunkEndedAt; // of the chunk being delivered
     TxQueue tx{TComm::kWriteQueueLimit};
     std::thread reader;
     std::thread writer;

@@ -6,15 +6,19 @@
 
 RxQueue::Pushed RxQueue::add(const std::uint8_t *data, std::size_t count, Clock::time_point at) {
     std::lock_guard lock(m_mutex);
-    if (!m_open.empty() && at >= m_lastByte + kGap)
-        endOpenChunk();
+    if (!m_open.empty() && at >= m_lastByte + kGap) {
+        endOpenChunk(m_lastByte + kGap);
+        // Held for the receiver's next batch: the alarm is set for it below.
+        if (m_armAlarm && at < m_holdUntil)
+            m_ended = false;
+    }
     while (count > 0) {
         const std::size_t taken = std::min(count, kChunkMax - m_open.size());
         m_open.insert(m_open.end(), data, data + taken);
         data += taken;
         count -= taken;
         if (m_open.size() == kChunkMax)
-            endOpenChunk();
+            endOpenChunk(at);
     }
     m_lastByte = at;
     armAlarm();
@@ -24,14 +28,14 @@ RxQueue::Pushed RxQueue::add(const std::uint8_t *data, std::size_t count, Clock:
 RxQueue::Pushed RxQueue::endChunk() {
     std::lock_guard lock(m_mutex);
     if (!m_open.empty())
-        endOpenChunk();
+        endOpenChunk(std::min(Clock::now(), m_lastByte + kGap));
     return pushed();
 }
 
 RxQueue::Pushed RxQueue::endQuietChunk(Clock::time_point now) {
     std::lock_guard lock(m_mutex);
     if (!m_open.empty() && now >= m_lastByte + kGap)
-        endOpenChunk();
+        endOpenChunk(m_lastByte + kGap);
     return pushed();
 }
 
@@ -48,9 +52,10 @@ bool RxQueue::waitForRoom() {
     return !m_stopped;
 }
 
-void RxQueue::setGapAlarm(std::function<void(Clock::time_point)> arm) {
+void RxQueue::setGapAlarm(std::function<void(Clock::time_point)> arm, Clock::duration batch) {
     std::lock_guard lock(m_mutex);
     m_armAlarm = std::move(arm);
+    m_batch = batch;
     m_alarmDue.reset();
 }
 
@@ -76,21 +81,23 @@ void RxQueue::setLimit(std::size_t bytes) {
 }
 
 bool RxQueue::pop(Chunk &chunk) {
-    if (m_batch.empty()) {
+    if (m_taken.empty()) {
         bool found = false;
         {
             std::lock_guard lock(m_mutex);
             const Clock::time_point now = Clock::now();
             if (m_alarmDue && *m_alarmDue <= now)
                 m_alarmDue.reset(); // it has rung
-            // Each read moved the alarm to after its gap, so once it rings the chunk is over.
             if (!m_open.empty() && now >= m_lastByte + kGap)
-                endOpenChunk();
+                endOpenChunk(m_lastByte + kGap);
             m_ended = false; // whatever ended here is taken now, with no notice
             m_bytes -= m_delivered;
-            m_batch.swap(m_chunks);
-            found = !m_batch.empty();
+            m_taken.swap(m_chunks);
+            found = !m_taken.empty();
             m_announced = found;
+            if (found && m_armAlarm)
+                m_holdUntil = now + m_batch;
+            armAlarm(); // for the chunk still in the making: no earlier than the hold's end
         }
         if (m_delivered > 0)
             m_room.notify_all();
@@ -98,22 +105,22 @@ bool RxQueue::pop(Chunk &chunk) {
         if (!found)
             return false;
     }
-    chunk = std::move(m_batch.front());
-    m_batch.pop_front();
-    m_delivered += chunk.size();
+    chunk = std::move(m_taken.front());
+    m_taken.pop_front();
+    m_delivered += chunk.bytes.size();
     return true;
 }
 
 bool RxQueue::rearm() {
     std::lock_guard lock(m_mutex);
-    m_announced = !m_chunks.empty() || !m_batch.empty();
+    m_announced = !m_chunks.empty() || !m_taken.empty();
     return m_announced;
 }
 
-void RxQueue::endOpenChunk() {
+void RxQueue::endOpenChunk(Clock::time_point endedAt) {
     m_bytes += m_open.size();
-    m_chunks.push_back(std::move(m_open));
-    m_open = Chunk();
+    m_chunks.push_back({std::move(m_open), endedAt});
+    m_open = {};
     m_ended = true;
 }
 
@@ -127,9 +134,9 @@ RxQueue::Pushed RxQueue::pushed() {
 void RxQueue::armAlarm() {
     if (!m_armAlarm || m_open.empty())
         return;
-    const Clock::time_point gapEnd = m_lastByte + kGap;
-    if (m_alarmDue && *m_alarmDue >= gapEnd)
+    const Clock::time_point earliest = std::max(m_lastByte + kGap, m_holdUntil);
+    if (m_alarmDue && *m_alarmDue >= earliest)
         return;
-    m_alarmDue = gapEnd + kAlarmSlack;
+    m_alarmDue = earliest + kAlarmSlack;
     m_armAlarm(*m_alarmDue);
 }

@@ -14,8 +14,13 @@
 
 class RxQueue {
 public:
-    using Chunk = std::vector<std::uint8_t>;
     using Clock = std::chrono::steady_clock;
+    struct Chunk {
+        std::vector<std::uint8_t> bytes;
+        // The end of its gap, or the read that filled it: when the chunk came, however late
+        // the receiver takes it.
+        Clock::time_point endedAt;
+    };
 
     static constexpr std::size_t kChunkMax = 2048;
     // A chunk ends after *more than* 30 ms without a byte.
@@ -45,8 +50,11 @@ public:
 
     // An alarm the receiving thread watches: armed for a little after the gap of the chunk in
     // the making, so that the receiver, not the reader, wakes to end it. Runs under the
-    // queue's lock, so arming calls never overtake each other. Set before the reader starts.
-    void setGapAlarm(std::function<void(Clock::time_point)> arm);
+    // queue's lock, so arming calls never overtake each other. While chunks keep coming, those
+    // that end by their gap are handed over at most once per `batch`: after a take that found
+    // chunks, neither the alarm nor a notice calls the receiver for them until `batch` has
+    // passed. Chunks that end at 2048 bytes are announced as ever. Set before the reader starts.
+    void setGapAlarm(std::function<void(Clock::time_point)> arm, Clock::duration batch);
 
     void stop();  // wakes waitForRoom for good
     void reset(); // a new open: the reader may wait again; waiting chunks stay
@@ -69,20 +77,22 @@ private:
     static constexpr Clock::duration kAlarmSlack = std::chrono::milliseconds(2);
 
     // Under the lock.
-    void endOpenChunk();
+    void endOpenChunk(Clock::time_point endedAt);
     [[nodiscard]] Pushed pushed();
     void armAlarm();
 
     std::mutex m_mutex;
     std::condition_variable m_room;
-    Chunk m_open; // the chunk in the making
+    std::vector<std::uint8_t> m_open; // the chunk in the making
     Clock::time_point m_lastByte;
     std::deque<Chunk> m_chunks;
     std::size_t m_bytes = 0; // undelivered in whole chunks, the receiver's batch included
     std::function<void(Clock::time_point)> m_armAlarm;
     std::optional<Clock::time_point> m_alarmDue;
+    Clock::duration m_batch{};
+    Clock::time_point m_holdUntil; // gap-ended chunks wait for this while a stream flows
     // The receiver's side, touched by its thread only.
-    std::deque<Chunk> m_batch;
+    std::deque<Chunk> m_taken;
     std::size_t m_delivered = 0; // bytes of the batch already delivered, not yet counted off
     std::size_t m_limit;
     bool m_announced = false;

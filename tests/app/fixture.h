@@ -29,8 +29,8 @@ inline void PrintTo(const QString &text, std::ostream *os) {
 
 class FixedClock : public ClockSource {
 public:
-    std::string dateText() override { return "2024-5-1"; }
-    std::string timeText() override { return "9:05:07"; }
+    std::string dateText(Time) override { return "2024-5-1"; }
+    std::string timeText(Time) override { return "9:05:07"; }
 };
 
 struct DialogShowing {

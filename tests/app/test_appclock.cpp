@@ -30,7 +30,7 @@ TEST(LongTimeText, IsTheLocalesLongTimeWithoutTheZone) {
 
 TEST(AppClock, TheSystemsTimeTextNamesNoZone) {
     SetAppClock(nullptr);
-    const std::string text = AppClock().timeText();
+    const std::string text = AppClock().timeText(std::chrono::system_clock::now());
     const std::string zone = QDateTime::currentDateTime().timeZoneAbbreviation().toStdString();
     ASSERT_FALSE(zone.empty());
     EXPECT_EQ(text.find(zone), std::string::npos) << text;

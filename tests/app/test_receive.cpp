@@ -1,4 +1,5 @@
 // Received bytes into the receive pane: renderings, the count, the limit and the auto-save log.
+#include "app/kit/appclock.h"
 #include "app/mainwindow/receivepath.h"
 #include "app/pane/rxpane.h"
 #include "fixture.h"
@@ -12,6 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
+#include <thread>
 
 namespace {
 const std::string kStamp = "\r\n========2024-5-1  9:05:07========\r\n";
@@ -248,6 +251,44 @@ TEST_F(AutoSaveTest, TheSameFailureWaitsAFewSecondsAfterItsBoxAndAnotherShowsAtO
 
 // A source other than the port (a replay) hands its chunks over inside one batch: the count,
 // the caret and the box come once, as the outermost batch ends, with the pane whole.
+// Tells the moment to the millisecond, so that a stamp shows when its chunk came.
+class MillisecondClock : public ClockSource {
+public:
+    std::string dateText(Time) override { return "d"; }
+    std::string timeText(Time at) override {
+        return std::to_string(
+            std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count());
+    }
+};
+
+TEST_F(MainWindowTest, AStreamsChunksTakenTogetherAreStampedWithWhenEachCame) {
+    start();
+    MillisecondClock clock;
+    SetAppClock(&clock);
+    PseudoTerminal pty;
+    openOn(pty);
+    form->SelRxHEX->setChecked(false);
+    form->SelHEX2ASC->setChecked(false);
+    form->SelClock->setChecked(true);
+    // Closer than the pane draws: the later ones reach it together.
+    for (const char *burst : {"a", "b", "c"}) {
+        pty.send(burst);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->WINRx->text().back() == 'c'; }, 5000));
+    SetAppClock(nullptr);
+
+    const std::string text = form->WINRx->text();
+    const std::regex stamp("========d  ([0-9]+)========");
+    std::vector<long long> at;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), stamp);
+         it != std::sregex_iterator(); ++it)
+        at.push_back(std::stoll((*it)[1]));
+    ASSERT_EQ(at.size(), 3u) << text;
+    EXPECT_GE(at[1] - at[0], 50) << text;
+    EXPECT_GE(at[2] - at[1], 50) << text;
+}
+
 TEST_F(MainWindowTest, ChunksTakenInOneBatchShowTheirCountAsItEnds) {
     start();
     ReceivePath &path = form->receivePath();

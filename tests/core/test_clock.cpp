@@ -14,11 +14,11 @@ class ScriptedClock : public ClockSource {
 public:
     ScriptedClock(std::string date, std::string time)
         : m_date(std::move(date)), m_time(std::move(time)) {}
-    std::string dateText() override {
+    std::string dateText(Time) override {
         readings.push_back("date");
         return m_date;
     }
-    std::string timeText() override {
+    std::string timeText(Time) override {
         readings.push_back("time");
         return m_time;
     }
@@ -31,13 +31,13 @@ private:
 
 TEST(ClockStamp, DateAndTimeBetweenEqualsSignsOnALineOfTheirOwn) {
     ScriptedClock clock("2024-5-1", "9:05:07");
-    EXPECT_EQ(ClockStamp(true, clock), "\r\n========2024-5-1  9:05:07========\r\n");
+    EXPECT_EQ(ClockStamp(true, clock, {}), "\r\n========2024-5-1  9:05:07========\r\n");
     EXPECT_EQ(clock.readings, (std::vector<std::string>{"date", "time"}));
 }
 
 TEST(ClockStamp, UncheckedGivesNothingAndReadsNoClock) {
     ScriptedClock clock("2024-5-1", "9:05:07");
-    EXPECT_EQ(ClockStamp(false, clock), "");
+    EXPECT_EQ(ClockStamp(false, clock, {}), "");
     EXPECT_TRUE(clock.readings.empty());
 }
 

@@ -13,8 +13,8 @@ namespace {
 
 class SteppedClock : public ClockSource {
 public:
-    std::string dateText() override { return "2024-5-1"; }
-    std::string timeText() override { return "9:05:" + std::to_string(10 + m_reading++); }
+    std::string dateText(Time) override { return "2024-5-1"; }
+    std::string timeText(Time) override { return "9:05:" + std::to_string(10 + m_reading++); }
 
 private:
     int m_reading = 0;

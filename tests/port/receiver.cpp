@@ -38,8 +38,8 @@ Receiver::Receiver(TComm &port) : m_port(port) {
     };
 }
 
-std::optional<std::intptr_t> Receiver::watchGapEnds() {
-    m_gapAlarm = m_port.WatchGapEnds();
+std::optional<std::intptr_t> Receiver::watchGapEnds(std::chrono::milliseconds batch) {
+    m_gapAlarm = m_port.WatchGapEnds(batch);
     return m_gapAlarm;
 }
 

@@ -16,9 +16,10 @@ class Receiver {
 public:
     explicit Receiver(TComm &port);
 
-    // Before the port opens: watch its gap alarm as an event loop would. Its handle; none
-    // where the port has no alarm.
-    std::optional<std::intptr_t> watchGapEnds();
+    // Before the port opens: watch its gap alarm as an event loop would, taking gap-ended chunks
+    // at most once per `batch` while they keep coming. Its handle; none where the port has no
+    // alarm.
+    std::optional<std::intptr_t> watchGapEnds(std::chrono::milliseconds batch);
 
     // Waits for notices and drains on each until `count` bytes came or `patience` passed
     // without a notice. Only notices wake it, so a lost wake-up shows as missing bytes.

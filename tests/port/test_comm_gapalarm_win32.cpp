@@ -14,7 +14,7 @@ TEST(GapAlarmTest, ARingBeforeTheGapHasPassedLeavesARingToEndTheChunk) {
     PseudoTerminal pty;
     TComm port;
     Receiver receiver{port};
-    const std::optional<std::intptr_t> alarm = receiver.watchGapEnds();
+    const std::optional<std::intptr_t> alarm = receiver.watchGapEnds(0ms);
     ASSERT_TRUE(alarm);
     port.setCommName(pty.slavePath());
     port.OpenPort();

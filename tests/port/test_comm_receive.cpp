@@ -14,8 +14,9 @@ using namespace std::chrono_literals;
 namespace {
 
 // Who wakes when a chunk ends by its gap: the reader, which then raises a notice, or the
-// receiving thread itself, on the port's gap alarm. Every rule holds either way.
-enum class GapEnds { ReaderTimesThem, AlarmRings };
+// receiving thread itself, on the port's gap alarm, at once or in batches as the main window
+// takes them. Every rule holds either way.
+enum class GapEnds { ReaderTimesThem, AlarmRings, AlarmRingsForBatches };
 
 struct ReceiveTest : ::testing::TestWithParam<GapEnds> {
     PseudoTerminal pty;
@@ -23,7 +24,8 @@ struct ReceiveTest : ::testing::TestWithParam<GapEnds> {
     Receiver receiver{port};
 
     void SetUp() override {
-        if (GetParam() == GapEnds::AlarmRings && !receiver.watchGapEnds())
+        if (GetParam() != GapEnds::ReaderTimesThem &&
+            !receiver.watchGapEnds(GetParam() == GapEnds::AlarmRings ? 0ms : 250ms))
             GTEST_SKIP() << "this system's ports have no gap alarm";
         port.setCommName(pty.slavePath());
         port.OpenPort();
@@ -63,7 +65,7 @@ TEST_P(ReceiveTest, SilenceOfMoreThanThirtyMsEndsAChunk) {
 TEST_P(ReceiveTest, AChunkEndedByItsGapIsAnnouncedOnlyWhenTheReaderTimesTheGap) {
     pty.send(pattern(10));
     ASSERT_TRUE(receiver.waitForBytes(10));
-    EXPECT_EQ(receiver.notices(), GetParam() == GapEnds::AlarmRings ? 0 : 1);
+    EXPECT_EQ(receiver.notices(), GetParam() == GapEnds::ReaderTimesThem ? 1 : 0);
 }
 
 TEST_P(ReceiveTest, BacklogWhileReceiverIsBusyComesOutInFullChunksInOrder) {
@@ -201,8 +203,16 @@ TEST_P(ReceiveTest, ReaderPausesAtTheReceiveBoundAndLosesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ReceiveTest,
-                         ::testing::Values(GapEnds::ReaderTimesThem, GapEnds::AlarmRings),
+                         ::testing::Values(GapEnds::ReaderTimesThem, GapEnds::AlarmRings,
+                                           GapEnds::AlarmRingsForBatches),
                          [](const ::testing::TestParamInfo<GapEnds> &info) {
-                             return info.param == GapEnds::AlarmRings ? "AlarmRings"
-                                                                      : "ReaderTimesGaps";
+                             switch (info.param) {
+                             case GapEnds::ReaderTimesThem:
+                                 return "ReaderTimesGaps";
+                             case GapEnds::AlarmRings:
+                                 return "AlarmRings";
+                             case GapEnds::AlarmRingsForBatches:
+                                 return "AlarmRingsForBatches";
+                             }
+                             return "";
                          });

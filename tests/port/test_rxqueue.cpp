@@ -1,5 +1,5 @@
-// The receive queue's chunk rules at exact times: the gap's edge, the size bound, and when the
-// receiver's gap alarm is set.
+// The receive queue's chunk rules at exact times: the gap's edge, the size bound, when each chunk
+// ended, and when the receiver's gap alarm is set.
 #include "port/rxqueue.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ Clock::time_point longAgo() {
 std::vector<std::size_t> popAll(RxQueue &queue) {
     std::vector<std::size_t> sizes;
     for (RxQueue::Chunk chunk; queue.pop(chunk);)
-        sizes.push_back(chunk.size());
+        sizes.push_back(chunk.bytes.size());
     return sizes;
 }
 
@@ -55,10 +55,46 @@ TEST(RxQueueTest, ChunksEndAtMoreThanThirtyMsOfSilenceAndAt2048Bytes) {
     }
 }
 
+TEST(RxQueueTest, EachChunkTellsWhenItEnded) {
+    RxQueue queue(1 << 20);
+    const std::vector<std::uint8_t> bytes(3000, 0x5a);
+    const Clock::time_point start = longAgo();
+    (void)queue.add(bytes.data(), 10, start);
+    (void)queue.add(bytes.data(), 3000, start + 40ms);
+    std::vector<Clock::time_point> ends;
+    for (RxQueue::Chunk chunk; queue.pop(chunk);)
+        ends.push_back(chunk.endedAt);
+    EXPECT_EQ(ends, (std::vector<Clock::time_point>{start + RxQueue::kGap, start + 40ms,
+                                                    start + 40ms + RxQueue::kGap}))
+        << "by the gap: at its end; by the size: at the read that filled it";
+}
+
+TEST(RxQueueTest, WhileAStreamFlowsItsGapEndedChunksWaitForTheNextBatch) {
+    RxQueue queue(1 << 20);
+    std::vector<Clock::time_point> armed;
+    queue.setGapAlarm([&](Clock::time_point due) { armed.push_back(due); }, 250ms);
+    const std::vector<std::uint8_t> bytes(2048, 0x5a);
+
+    (void)queue.add(bytes.data(), 1, longAgo());
+    RxQueue::Chunk chunk;
+    ASSERT_TRUE(queue.pop(chunk)) << "the first chunk after a quiet spell comes at once";
+    const Clock::time_point taken = Clock::now();
+    while (queue.pop(chunk)) {
+    }
+
+    (void)queue.add(bytes.data(), 1, taken);
+    ASSERT_FALSE(armed.empty());
+    EXPECT_GE(armed.back(), taken + 250ms) << "the alarm waits for the batch";
+    EXPECT_FALSE(queue.add(bytes.data(), 1, taken + 60ms).notify)
+        << "a chunk that ended by its gap waits for the batch too";
+    EXPECT_TRUE(queue.add(bytes.data(), 2048, taken + 61ms).notify)
+        << "a full chunk is announced at once";
+}
+
 TEST(RxQueueTest, TheGapAlarmIsSetOncePerBurstAndMovedOnlyWhenTheBurstGoesOnPastIt) {
     RxQueue queue(1 << 20);
     std::vector<Clock::time_point> armed;
-    queue.setGapAlarm([&](Clock::time_point due) { armed.push_back(due); });
+    queue.setGapAlarm([&](Clock::time_point due) { armed.push_back(due); }, 0ms);
     const std::uint8_t byte = 1;
     const Clock::time_point start = Clock::now() + 1h; // nothing is quiet yet when popped
 
@@ -75,7 +111,7 @@ TEST(RxQueueTest, TheGapAlarmIsSetOncePerBurstAndMovedOnlyWhenTheBurstGoesOnPast
     const RxQueue::Pushed ended = queue.endChunk();
     EXPECT_TRUE(ended.notify);
     ASSERT_TRUE(queue.pop(chunk));
-    EXPECT_EQ(chunk.size(), 3u);
+    EXPECT_EQ(chunk.bytes.size(), 3u);
 }
 
 TEST(RxQueueTest, WithoutAnAlarmTheReaderWakesAtTheGapsEndAndEndsTheChunk) {

@@ -3,9 +3,8 @@
 #include "app/kit/localetext.h"
 #include "core/timeformat.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QLocale>
-#include <QTime>
 
 #include <ctime>
 
@@ -27,16 +26,21 @@ private:
     std::string m_text;
 };
 
+QDateTime localTime(ClockSource::Time at) {
+    return QDateTime::fromMSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count());
+}
+
 class LocaleClock : public ClockSource {
 public:
-    std::string dateText() override {
-        return m_date.at(std::time(nullptr), [] {
-            return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    std::string dateText(Time at) override {
+        return m_date.at(std::chrono::system_clock::to_time_t(at), [at] {
+            return QLocale::system().toString(localTime(at).date(), QLocale::ShortFormat);
         });
     }
-    std::string timeText() override {
-        return m_time.at(std::time(nullptr),
-                         [] { return LongTimeText(QLocale::system(), QTime::currentTime()); });
+    std::string timeText(Time at) override {
+        return m_time.at(std::chrono::system_clock::to_time_t(at),
+                         [at] { return LongTimeText(QLocale::system(), localTime(at).time()); });
     }
 
 private:

@@ -15,10 +15,7 @@
 
 namespace {
 QString suggestedName() {
-    ClockSource &clock = AppClock();
-    const std::string date = clock.dateText();
-    const std::string time = clock.timeText();
-    return fromLocaleBytes(SuggestedFileName(date, time));
+    return fromLocaleBytes(SuggestedFileName(AppClock()));
 }
 
 std::string confirmedPath(const SaveDialog &dialog) {

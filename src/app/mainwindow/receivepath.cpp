@@ -18,6 +18,15 @@
 #include <utility>
 
 namespace {
+// The port's chunks come in batches while a stream flows: no sooner than the pane draws them.
+constexpr std::chrono::milliseconds kStreamBatch{250};
+
+ClockSource::Time wallTimeOf(std::chrono::steady_clock::time_point at) {
+    return std::chrono::system_clock::now() -
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(
+               std::chrono::steady_clock::now() - at);
+}
+
 std::string messageOf(const std::exception_ptr &failure) {
     try {
         std::rethrow_exception(failure);
@@ -35,9 +44,10 @@ ReceivePath::ReceivePath(TForm1 &form, const AutoSave &log) : m_form(form), m_lo
             &m_form, [this] { drain(); }, Qt::QueuedConnection);
     };
     form.Comm1.OnReceiveData = [this](TComm *, const std::uint8_t *buffer, std::uint16_t length) {
-        take({reinterpret_cast<const char *>(buffer), length});
+        take({reinterpret_cast<const char *>(buffer), length},
+             wallTimeOf(m_form.Comm1.ChunkEndedAt()));
     };
-    if (const std::optional<std::intptr_t> gapEnds = form.Comm1.WatchGapEnds()) {
+    if (const std::optional<std::intptr_t> gapEnds = form.Comm1.WatchGapEnds(kStreamBatch)) {
         m_gapEnds = std::make_unique<HandleWatch>(*gapEnds);
         QObject::connect(m_gapEnds.get(), &HandleWatch::ready, &m_form, [this] { drain(); });
     }
@@ -59,14 +69,14 @@ void ReceivePath::drain() {
     Guarded([this] { m_form.Comm1.DeliverReceivedData(std::chrono::milliseconds(8)); });
 }
 
-void ReceivePath::take(std::string_view chunk) {
+void ReceivePath::take(std::string_view chunk, ClockSource::Time at) {
     // Before anything that could fail: the recording holds what came, whatever the pane does.
-    m_raw.record(chunk, std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count());
+    m_raw.record(
+        chunk,
+        std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count());
     try {
         m_positions.feed(chunk); // first, so that a failing flush cannot keep a sentence from it
-        m_form.WINRx->appendText(rendered(chunk));
+        m_form.WINRx->appendText(rendered(chunk, at));
         flushAtBound();
     } catch (...) {
         if (!m_failure)
@@ -85,8 +95,8 @@ void ReceivePath::takeNote(std::string_view text) {
     }
 }
 
-std::string_view ReceivePath::rendered(std::string_view chunk) {
-    const std::string stamp = ClockStamp(m_form.SelClock->isChecked(), AppClock());
+std::string_view ReceivePath::rendered(std::string_view chunk, ClockSource::Time at) {
+    const std::string stamp = ClockStamp(m_form.SelClock->isChecked(), AppClock(), at);
     const std::size_t room = stamp.size() + RenderRoom(chunk.size());
     // The buffer only grows: what it held is written over, never cleared or filled again.
     if (m_chunkText.size() < room)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/position/positionfeed.h"
+#include "core/clock.h"
 #include "sys/rawcapture.h"
 
 #include <chrono>
@@ -43,12 +44,12 @@ public:
         ReceivePath &m_path;
     };
 
-    // One received chunk, inside a Batch: rendered, stamped, appended to WINRx, the pane
-    // flushed at its limit. A failed flush leaves the chunk's text in the pane and the pane not
-    // emptied, so the next chunk tries again and nothing is lost; the failure is held for the
-    // batch's end, and no box opens for the same failure dismissed less than kSameFailureQuiet
-    // ago.
-    void take(std::string_view chunk);
+    // One received chunk, inside a Batch, which came at `at`: rendered, stamped, appended to
+    // WINRx, the pane flushed at its limit. A failed flush leaves the chunk's text in the pane and
+    // the pane not emptied, so the next chunk tries again and nothing is lost; the failure is held
+    // for the batch's end, and no box opens for the same failure dismissed less than
+    // kSameFailureQuiet ago.
+    void take(std::string_view chunk, ClockSource::Time at = std::chrono::system_clock::now());
     // Text of the program's own (the gap a vanished device left), into the pane as it is, in a
     // batch of its own, and so into the log with the rest.
     void takeNote(std::string_view text);
@@ -67,7 +68,7 @@ public:
 private:
     void drain();
     [[nodiscard]] bool logsPane() const;
-    [[nodiscard]] std::string_view rendered(std::string_view chunk);
+    [[nodiscard]] std::string_view rendered(std::string_view chunk, ClockSource::Time at);
     void flushAtBound();
     void endBatch();
     void showFailure();
