@@ -61,6 +61,29 @@ TEST_F(LayoutTest, TheDesignedClientAreaGivesTheDesignedLayoutUnderAnyFrame) {
     EXPECT_LT(form->WINTx->geometry().bottom(), form->BT_TX->y());
 }
 
+// The count overlaps the pane's frame by a column: a stream's counts, drawn now at once and now
+// deferred, must repaint the count alone, never the pane over it.
+TEST_F(LayoutTest, AStreamOfCountsRepaintsTheCountButNotThePaneItOverlaps) {
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } pane, count;
+    QTest::qWait(300);
+    form->WINRx->installEventFilter(&pane);
+    form->RxByteCnt->installEventFilter(&count);
+    for (int i = 0; i < 20; ++i) {
+        receive("$GPRMC,090507.00,A\r\n");
+        QTest::qWait(40);
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(form->RxByteCnt->text(), QString::number(20 * 20));
+    EXPECT_GT(count.paints, 1);
+    EXPECT_EQ(pane.paints, 0);
+}
+
 TEST_F(LayoutTest, TheSpeedListWidensWhileInUse) {
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegion>
 #include <QTimer>
 
 #include <initializer_list>
@@ -54,9 +55,10 @@ void TForm1::CreateControls() {
     // bottom of the stack, so that a label the resize rule moves over it still shows.
     RxByteCnt->setAutoFillBackground(true);
     RxByteCnt->lower();
-    // Its last column lies under the pane's frame; left out of the text's area, a new count
-    // does not repaint the pane.
-    RxByteCnt->setContentsMargins(0, 0, 1, 0);
+    // Its last column lies under the pane's frame. Masked out, no drawing of the label reaches
+    // the pane, so a new count does not repaint the pane's frame; where the pane does not cover
+    // the column, the window's background of the same colour shows.
+    RxByteCnt->setMask(QRegion(0, 0, RxByteCnt->width() - 1, RxByteCnt->height()));
 
     WINRx = Make<RxPane>(this, "WINRx", {80, 8, 665, 273})
                 .font(PaneFont())
