@@ -1,7 +1,28 @@
 // A label whose caption changes many times a second: always current, drawn a few times a second.
 #include "app/mainwindow/countlabel.h"
 
+#include <QFontMetricsF>
 #include <QTimerEvent>
+
+namespace {
+// Whether every digit, alone and beside every other, advances alike with and without shaping.
+bool digitsAlikeUnshaped(const QFont &font) {
+    QFont unshaped = font;
+    unshaped.setStyleStrategy(QFont::PreferNoShaping);
+    const QFontMetricsF shaped(font);
+    const QFontMetricsF plain(unshaped);
+    for (char16_t first = u'0'; first <= u'9'; ++first) {
+        for (char16_t second = u'0'; second <= u'9'; ++second) {
+            const QString pair = QString(QChar(first)) + QChar(second);
+            if (shaped.horizontalAdvance(pair) != plain.horizontalAdvance(pair))
+                return false;
+        }
+        if (shaped.horizontalAdvance(QChar(first)) != plain.horizontalAdvance(QChar(first)))
+            return false;
+    }
+    return true;
+}
+} // namespace
 
 void CountLabel::setCount(const QString &text) {
     const qint64 since = m_sinceDrawn.isValid() ? m_sinceDrawn.elapsed() : kDrawIntervalMs;
@@ -23,6 +44,20 @@ void CountLabel::drawNow() {
     if (!updatesEnabled())
         setUpdatesEnabled(true); // repaints with the caption of the moment
     m_sinceDrawn.restart();
+}
+
+void CountLabel::changeEvent(QEvent *event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        skipShapingWhereAlike();
+}
+
+void CountLabel::skipShapingWhereAlike() {
+    QFont drawn = font();
+    if ((drawn.styleStrategy() & QFont::PreferNoShaping) || !digitsAlikeUnshaped(drawn))
+        return;
+    drawn.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(drawn); // its own FontChange finds the strategy set
 }
 
 void CountLabel::timerEvent(QTimerEvent *event) {

@@ -15,6 +15,7 @@ public:
     void setCount(const QString &text);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
 
 private:
@@ -24,6 +25,9 @@ private:
     static constexpr int kDrawEarlyMs = 50;
 
     void drawNow();
+    // A count is digits only: laid out without shaping wherever that moves none of them, its
+    // drawings skip the shaper, which sets itself up anew for every one of them.
+    void skipShapingWhereAlike();
     QBasicTimer m_deferred;
     QElapsedTimer m_sinceDrawn;
 };
