@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QtMath>
 
 #include <algorithm>
@@ -50,6 +51,11 @@ RxPane::RxPane(QWidget *parent) : QAbstractScrollArea(parent) {
     auto *banded = new BandedStyle;
     banded->setParent(this); // outlives the scroll bar, which is older
     verticalScrollBar()->setStyle(banded);
+    // Qt lays the scroll area out again, queued, at each change of a bar's range, to show or
+    // hide the bar: a stream's refreshes change it several times a second. This bar is always
+    // shown and the other never, unless the style's bars come and go with the range.
+    if (!m_scrollBar->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, m_scrollBar))
+        QObject::disconnect(m_scrollBar, &QScrollBar::rangeChanged, this, nullptr);
     m_layout.setEncoding(localeEncoding());
     // The user's own scrolling decides whether the view keeps following the newest text.
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
