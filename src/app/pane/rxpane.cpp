@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QtMath>
@@ -180,6 +181,8 @@ void RxPane::refreshView() {
     // followed, it would read as scrolled away to a click or a drag in between.
     const bool keepLastRow = m_following && atLastRow();
     m_scrollBar->changeAtOnce([&] {
+        // However far it scrolls on the way, the view is drawn once, at the end.
+        const QScopedValueRollback drawnAtEnd(m_scrollsDrawnByCaller, true);
         updateScrollBar();
         if (keepLastRow)
             m_scrollBar->setValue(m_scrollBar->maximum());
@@ -245,7 +248,7 @@ void RxPane::resizeEvent(QResizeEvent *event) {
 }
 
 void RxPane::scrollContentsBy(int, int) {
-    if (!m_settingRange) // the range's own changes are drawn by whoever changed it
+    if (!m_scrollsDrawnByCaller)
         updateView();
 }
 
@@ -259,11 +262,15 @@ void RxPane::updateView(const QRect &area) {
     QRegion region(area);
     const QWidget *parent = parentWidget();
     if (parent) {
+        const QPoint offset = viewport()->mapFrom(parent, QPoint(0, 0));
         const QObjectList &siblings = parent->children();
         for (auto it = siblings.begin() + siblings.indexOf(this) + 1; it != siblings.end(); ++it) {
             const auto *sibling = qobject_cast<const QWidget *>(*it);
-            if (sibling && sibling->isVisible() && !sibling->isWindow())
-                region -= QRect(viewport()->mapFrom(parent, sibling->pos()), sibling->size());
+            if (!sibling || !sibling->isVisible() || sibling->isWindow())
+                continue;
+            const QRect covered(sibling->pos() + offset, sibling->size());
+            if (covered.intersects(area))
+                region -= covered;
         }
     }
     viewport()->update(region);
@@ -316,13 +323,13 @@ void RxPane::rewrapToWidth() {
 void RxPane::updateScrollBar() {
     const auto rows = static_cast<long long>(rowCount());
     const int shown = visibleRows();
-    m_settingRange = true;
+    // The range's own changes are drawn by whoever changed it.
+    const QScopedValueRollback drawnByCaller(m_scrollsDrawnByCaller, true);
     m_scrollBar->changeAtOnce([&] {
         m_scrollBar->setPageStep(shown);
         m_scrollBar->setSingleStep(1);
         m_scrollBar->setRange(0, static_cast<int>(std::clamp<long long>(rows - shown, 0, INT_MAX)));
     });
-    m_settingRange = false;
 }
 
 void RxPane::ensureCaretVisible() {

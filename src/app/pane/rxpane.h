@@ -206,7 +206,7 @@ private:
     QElapsedTimer m_sinceRefresh;
     bool m_followCaret = false;
     bool m_following = true; // the view shows the last row, so received text is followed
-    bool m_settingRange = false;
+    bool m_scrollsDrawnByCaller = false; // scrollContentsBy leaves the drawing to its caller
 
     QFont m_cellFont;
     bool m_uniformCells = true;
