@@ -326,3 +326,23 @@ TEST_F(AutoSaveTest, AFailureInABatchIsShownOnceAsItEndsWithThePaneWhole) {
 }
 
 } // namespace
+
+// Batches coming at the refresh's own pace: after a refresh its timer drew, the next batch is
+// shown at its end, not left to a timer again that falls due just before the batch after it.
+TEST_F(MainWindowTest, ABatchAfterARefreshByTheTimerIsShownAtItsEnd) {
+    start();
+    const std::string lines = [] {
+        std::string text;
+        for (int i = 0; i < 40; ++i)
+            text += "$GPGGA," + std::to_string(i) + "\n";
+        return text;
+    }();
+    const QScrollBar *bar = form->WINRx->verticalScrollBar();
+    receive("first\n"); // after a quiet spell: shown at once
+    receive(lines);     // soon after: left to the refresh's timer
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 2000));
+    const int shown = bar->maximum();
+    receive(lines);
+    EXPECT_GT(bar->maximum(), shown);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}

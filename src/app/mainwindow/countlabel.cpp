@@ -26,10 +26,12 @@ bool digitsAlikeUnshaped(const QFont &font) {
 
 void CountLabel::setCount(const QString &text) {
     const qint64 since = m_sinceDrawn.isValid() ? m_sinceDrawn.elapsed() : kDrawIntervalMs;
-    if (since >= kDrawIntervalMs - kDrawEarlyMs) {
+    // After a drawing its timer made, the next caption is drawn at once, so that drawings fall
+    // in with counts coming at the drawing's own pace rather than each just before the next.
+    if (m_drawnByTimer || since >= kDrawIntervalMs - kDrawEarlyMs) {
         // Close enough to the drawing due: taken along now, so its timer wakes nobody.
         setText(text);
-        drawNow();
+        drawNow(false);
         return;
     }
     if (!m_deferred.isActive())
@@ -39,8 +41,9 @@ void CountLabel::setCount(const QString &text) {
         m_deferred.start(static_cast<int>(kDrawIntervalMs - since), Qt::PreciseTimer, this);
 }
 
-void CountLabel::drawNow() {
+void CountLabel::drawNow(bool byTimer) {
     m_deferred.stop();
+    m_drawnByTimer = byTimer;
     if (!updatesEnabled())
         setUpdatesEnabled(true); // repaints with the caption of the moment
     m_sinceDrawn.restart();
@@ -65,5 +68,5 @@ void CountLabel::timerEvent(QTimerEvent *event) {
         QLabel::timerEvent(event);
         return;
     }
-    drawNow();
+    drawNow(true);
 }

@@ -24,10 +24,11 @@ private:
     // come more often, so its drawings ride on their wake-ups.
     static constexpr int kDrawEarlyMs = 50;
 
-    void drawNow();
+    void drawNow(bool byTimer);
     // A count is digits only: laid out without shaping wherever that moves none of them, its
     // drawings skip the shaper, which sets itself up anew for every one of them.
     void skipShapingWhereAlike();
     QBasicTimer m_deferred;
     QElapsedTimer m_sinceDrawn;
+    bool m_drawnByTimer = false;
 };

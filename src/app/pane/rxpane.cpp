@@ -161,22 +161,25 @@ void RxPane::requestViewRefresh(bool followCaret) {
     const qint64 since = m_sinceRefresh.isValid() ? m_sinceRefresh.elapsed() : kViewRefreshMs;
     // Only with the caret just put at the newest text: taken any earlier, between a chunk's
     // append and its batch's end, the refresh would scroll to a caret short of the end and stop
-    // following.
-    if (followCaret && since >= kViewRefreshMs - kViewRefreshEarlyMs) {
+    // following. After a refresh its timer drew, the next batch's end takes one at once: batches
+    // coming at the refresh's own pace would otherwise each come just after a timer's refresh
+    // and wait for the next, and the thread would wake for both.
+    if (followCaret && (m_refreshedByTimer || since >= kViewRefreshMs - kViewRefreshEarlyMs)) {
         refreshView();
         return;
     }
     if (m_refresh.isActive())
         return;
-    if (since >= kViewRefreshMs) // the first text after a quiet spell shows at once
-        refreshView();
-    else
-        m_refresh.start(static_cast<int>(kViewRefreshMs - since), Qt::PreciseTimer, this);
+    // The first text after a quiet spell shows as soon as the event loop runs again, and with it
+    // the rest of its batch, whose end then takes the refresh along.
+    const qint64 wait = since >= kViewRefreshMs ? 0 : kViewRefreshMs - since;
+    m_refresh.start(static_cast<int>(wait), Qt::PreciseTimer, this);
 }
 
-void RxPane::refreshView() {
+void RxPane::refreshView(bool byTimer) {
     m_refresh.stop();
     m_sinceRefresh.restart();
+    m_refreshedByTimer = byTimer;
     // A followed view takes in the new rows at once: left short of them until the caret has
     // followed, it would read as scrolled away to a click or a drag in between.
     const bool keepLastRow = m_following && atLastRow();

@@ -145,7 +145,7 @@ private:
     void placeCaret(std::size_t pos, bool extend, bool atRowEnd); // without touching the view
     void showCaret();
     void requestViewRefresh(bool followCaret);
-    void refreshView();
+    void refreshView(bool byTimer = false);
     [[nodiscard]] Cell caretCell() const;
     [[nodiscard]] bool atLastRow() const;
     void setFollowing(bool following);
@@ -204,6 +204,7 @@ private:
     static constexpr int kViewRefreshEarlyMs = 50;
     QBasicTimer m_refresh;
     QElapsedTimer m_sinceRefresh;
+    bool m_refreshedByTimer = false;
     bool m_followCaret = false;
     bool m_following = true; // the view shows the last row, so received text is followed
     bool m_scrollsDrawnByCaller = false; // scrollContentsBy leaves the drawing to its caller

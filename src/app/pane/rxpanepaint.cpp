@@ -84,7 +84,7 @@ void RxPane::focusOutEvent(QFocusEvent *event) {
 
 void RxPane::timerEvent(QTimerEvent *event) {
     if (event->timerId() == m_refresh.timerId()) {
-        refreshView();
+        refreshView(true);
         return;
     }
     if (event->timerId() != m_blink.timerId()) {
