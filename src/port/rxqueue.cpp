@@ -7,7 +7,7 @@
 RxQueue::Pushed RxQueue::add(const std::uint8_t *data, std::size_t count, Clock::time_point at) {
     std::lock_guard lock(m_mutex);
     if (!m_open.empty() && at >= m_lastByte + kGap) {
-        endOpenChunk(m_lastByte + kGap);
+        endOpenChunk(m_lastByte + kGap, true);
         // Held for the receiver's next batch: the alarm is set for it below.
         if (m_armAlarm && at < m_holdUntil)
             m_ended = false;
@@ -18,7 +18,7 @@ RxQueue::Pushed RxQueue::add(const std::uint8_t *data, std::size_t count, Clock:
         data += taken;
         count -= taken;
         if (m_open.size() == kChunkMax)
-            endOpenChunk(at);
+            endOpenChunk(at, false);
     }
     m_lastByte = at;
     armAlarm();
@@ -28,14 +28,14 @@ RxQueue::Pushed RxQueue::add(const std::uint8_t *data, std::size_t count, Clock:
 RxQueue::Pushed RxQueue::endChunk() {
     std::lock_guard lock(m_mutex);
     if (!m_open.empty())
-        endOpenChunk(std::min(Clock::now(), m_lastByte + kGap));
+        endOpenChunk(std::min(Clock::now(), m_lastByte + kGap), false);
     return pushed();
 }
 
 RxQueue::Pushed RxQueue::endQuietChunk(Clock::time_point now) {
     std::lock_guard lock(m_mutex);
     if (!m_open.empty() && now >= m_lastByte + kGap)
-        endOpenChunk(m_lastByte + kGap);
+        endOpenChunk(m_lastByte + kGap, true);
     return pushed();
 }
 
@@ -89,14 +89,17 @@ bool RxQueue::pop(Chunk &chunk) {
             if (m_alarmDue && *m_alarmDue <= now)
                 m_alarmDue.reset(); // it has rung
             if (!m_open.empty() && now >= m_lastByte + kGap)
-                endOpenChunk(m_lastByte + kGap);
+                endOpenChunk(m_lastByte + kGap, true);
             m_ended = false; // whatever ended here is taken now, with no notice
             m_bytes -= m_delivered;
             m_taken.swap(m_chunks);
             found = !m_taken.empty();
             m_announced = found;
-            if (found && m_armAlarm)
+            // Only a stream of gap-ended chunks is taken in batches: a flood's own chunks end
+            // by their size, and its last one must not wait for a batch.
+            if (found && m_armAlarm && m_gapEndedTaken)
                 m_holdUntil = now + m_batch;
+            m_gapEndedTaken = false;
             armAlarm(); // for the chunk still in the making: no earlier than the hold's end
         }
         if (m_delivered > 0)
@@ -117,7 +120,8 @@ bool RxQueue::rearm() {
     return m_announced;
 }
 
-void RxQueue::endOpenChunk(Clock::time_point endedAt) {
+void RxQueue::endOpenChunk(Clock::time_point endedAt, bool byGap) {
+    m_gapEndedTaken = m_gapEndedTaken || byGap;
     m_bytes += m_open.size();
     m_chunks.push_back({std::move(m_open), endedAt});
     m_open = {};

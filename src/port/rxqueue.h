@@ -50,10 +50,11 @@ public:
 
     // An alarm the receiving thread watches: armed for a little after the gap of the chunk in
     // the making, so that the receiver, not the reader, wakes to end it. Runs under the
-    // queue's lock, so arming calls never overtake each other. While chunks keep coming, those
-    // that end by their gap are handed over at most once per `batch`: after a take that found
-    // chunks, neither the alarm nor a notice calls the receiver for them until `batch` has
-    // passed. Chunks that end at 2048 bytes are announced as ever. Set before the reader starts.
+    // queue's lock, so arming calls never overtake each other. While chunks keep ending by
+    // their gap, they are handed over at most once per `batch`: after a take that found such a
+    // chunk, neither the alarm nor a notice calls the receiver for the next ones until `batch`
+    // has passed. Chunks that end at 2048 bytes are announced as ever, and a take of those alone
+    // holds nothing back. Set before the reader starts.
     void setGapAlarm(std::function<void(Clock::time_point)> arm, Clock::duration batch);
 
     void stop();  // wakes waitForRoom for good
@@ -77,7 +78,7 @@ private:
     static constexpr Clock::duration kAlarmSlack = std::chrono::milliseconds(2);
 
     // Under the lock.
-    void endOpenChunk(Clock::time_point endedAt);
+    void endOpenChunk(Clock::time_point endedAt, bool byGap);
     [[nodiscard]] Pushed pushed();
     void armAlarm();
 
@@ -91,6 +92,7 @@ private:
     std::optional<Clock::time_point> m_alarmDue;
     Clock::duration m_batch{};
     Clock::time_point m_holdUntil; // gap-ended chunks wait for this while a stream flows
+    bool m_gapEndedTaken = false;  // among the chunks the next take finds
     // The receiver's side, touched by its thread only.
     std::deque<Chunk> m_taken;
     std::size_t m_delivered = 0; // bytes of the batch already delivered, not yet counted off

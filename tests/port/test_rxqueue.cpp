@@ -91,6 +91,22 @@ TEST(RxQueueTest, WhileAStreamFlowsItsGapEndedChunksWaitForTheNextBatch) {
         << "a full chunk is announced at once";
 }
 
+TEST(RxQueueTest, AFloodsLastChunkWaitsForNoBatch) {
+    RxQueue queue(1 << 20);
+    std::vector<Clock::time_point> armed;
+    queue.setGapAlarm([&](Clock::time_point due) { armed.push_back(due); }, 250ms);
+    const std::vector<std::uint8_t> bytes(4096, 0x5a);
+
+    EXPECT_TRUE(queue.add(bytes.data(), 4096, Clock::now()).notify);
+    RxQueue::Chunk chunk;
+    while (queue.pop(chunk)) {
+    }
+    const Clock::time_point last = Clock::now();
+    (void)queue.add(bytes.data(), 100, last);
+    ASSERT_FALSE(armed.empty());
+    EXPECT_LT(armed.back(), last + 100ms) << "the tail must end at its gap";
+}
+
 TEST(RxQueueTest, TheGapAlarmIsSetOncePerBurstAndMovedOnlyWhenTheBurstGoesOnPastIt) {
     RxQueue queue(1 << 20);
     std::vector<Clock::time_point> armed;
