@@ -50,21 +50,34 @@ void NmeaDecoder::feed(std::string_view bytes) {
             startLine();
             continue;
         }
+        // The sentence's own characters go over as one run: a text flood is mostly such runs.
+        const char *run = p;
+        while (run < end && *run >= 0x20 && *run <= 0x7E && *run != '$')
+            ++run;
+        const std::size_t count = static_cast<std::size_t>(run - p);
+        const std::size_t room = m_line.size() - m_length;
+        if (count > room) {
+            // Longer than any sentence: the character that does not fit ends the line.
+            ++m_counters.dropped;
+            m_inLine = false;
+            p += room + 1;
+            continue;
+        }
+        std::memcpy(m_line.data() + m_length, p, count);
+        m_length += count;
+        p = run;
+        if (p == end)
+            return;
         const char c = *p++;
         if (c == '\r' || c == '\n') {
             endLine(true);
         } else if (c == '$') {
             endLine(false);
             startLine();
-        } else if (c < 0x20 || c > 0x7E) {
+        } else {
             // Binary data broke into the line: whatever it held is not a sentence.
             ++m_counters.dropped;
             m_inLine = false;
-        } else if (m_length == m_line.size()) {
-            ++m_counters.dropped;
-            m_inLine = false;
-        } else {
-            m_line[m_length++] = c;
         }
     }
 }

@@ -72,6 +72,21 @@ TEST(NmeaStream, GarbageBinaryAndFramesAroundSentencesAreSkipped) {
     EXPECT_EQ(d.counters().checksumErrors, 0u);
 }
 
+TEST(NmeaStream, ALineOneCharacterLongerThanAnySentenceIsDroppedWholeOrByteByByte) {
+    for (const std::size_t length : {kMaxNmeaLine, kMaxNmeaLine + 1}) {
+        const std::string line = "$GPTXT," + std::string(length - 6, 'x') + "\r\n";
+        NmeaDecoder whole, bytewise;
+        whole.feed(line + kRmc + "\r\n");
+        for (const char c : line + kRmc + "\r\n")
+            bytewise.feed(std::string_view(&c, 1));
+        for (const NmeaDecoder *d : {&whole, &bytewise}) {
+            EXPECT_EQ(d->counters().dropped, length > kMaxNmeaLine ? 1u : 0u) << length;
+            EXPECT_EQ(d->counters().sentences, length > kMaxNmeaLine ? 1u : 2u) << length;
+            EXPECT_TRUE(d->state().date.has_value()) << "the next sentence still counts";
+        }
+    }
+}
+
 TEST(NmeaStream, SentencesRunTogetherWithoutLineEndsNeedTheirChecksum) {
     NmeaDecoder d;
     d.feed(kGga + kRmc + "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K$GPZDA*00\r\n");
