@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <thread>
 
 namespace {
@@ -279,11 +278,10 @@ TEST_F(MainWindowTest, AStreamsChunksTakenTogetherAreStampedWithWhenEachCame) {
     SetAppClock(nullptr);
 
     const std::string text = form->WINRx->text();
-    const std::regex stamp("========d  ([0-9]+)========");
+    const std::string mark = "========d  ";
     std::vector<long long> at;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), stamp);
-         it != std::sregex_iterator(); ++it)
-        at.push_back(std::stoll((*it)[1]));
+    for (std::size_t p = text.find(mark); p != std::string::npos; p = text.find(mark, p + 1))
+        at.push_back(std::stoll(text.substr(p + mark.size())));
     ASSERT_EQ(at.size(), 3u) << text;
     EXPECT_GE(at[1] - at[0], 50) << text;
     EXPECT_GE(at[2] - at[1], 50) << text;
