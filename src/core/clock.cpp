@@ -5,9 +5,7 @@ namespace {
 std::string stampText(const ClockMoment &moment) {
     return moment.date + "  " + moment.time;
 }
-} // namespace
 
-namespace {
 ClockMoment momentAt(ClockSource &source, ClockSource::Time at) {
     ClockMoment moment;
     moment.date = source.dateText(at);

@@ -6,12 +6,9 @@
 
 RxQueue::Pushed RxQueue::add(const std::uint8_t *data, std::size_t count, Clock::time_point at) {
     std::lock_guard lock(m_mutex);
-    if (!m_open.empty() && at >= m_lastByte + kGap) {
-        endOpenChunk(m_lastByte + kGap, true);
-        // Held for the receiver's next batch: the alarm is set for it below.
-        if (m_armAlarm && at < m_holdUntil)
-            m_ended = false;
-    }
+    // Held for the receiver's next batch: the alarm is set for it below.
+    if (endQuietOpenChunk(at) && m_armAlarm && at < m_holdUntil)
+        m_ended = false;
     while (count > 0) {
         const std::size_t taken = std::min(count, kChunkMax - m_open.size());
         m_open.insert(m_open.end(), data, data + taken);
@@ -34,8 +31,7 @@ RxQueue::Pushed RxQueue::endChunk() {
 
 RxQueue::Pushed RxQueue::endQuietChunk(Clock::time_point now) {
     std::lock_guard lock(m_mutex);
-    if (!m_open.empty() && now >= m_lastByte + kGap)
-        endOpenChunk(m_lastByte + kGap, true);
+    (void)endQuietOpenChunk(now);
     return pushed();
 }
 
@@ -55,7 +51,7 @@ bool RxQueue::waitForRoom() {
 void RxQueue::setGapAlarm(std::function<void(Clock::time_point)> arm, Clock::duration batch) {
     std::lock_guard lock(m_mutex);
     m_armAlarm = std::move(arm);
-    m_batch = batch;
+    m_batchInterval = batch;
     m_alarmDue.reset();
 }
 
@@ -88,8 +84,7 @@ bool RxQueue::pop(Chunk &chunk) {
             const Clock::time_point now = Clock::now();
             if (m_alarmDue && *m_alarmDue <= now)
                 m_alarmDue.reset(); // it has rung
-            if (!m_open.empty() && now >= m_lastByte + kGap)
-                endOpenChunk(m_lastByte + kGap, true);
+            (void)endQuietOpenChunk(now);
             m_ended = false; // whatever ended here is taken now, with no notice
             m_bytes -= m_delivered;
             m_taken.swap(m_chunks);
@@ -98,7 +93,7 @@ bool RxQueue::pop(Chunk &chunk) {
             // Only a stream of gap-ended chunks is taken in batches: a flood's own chunks end
             // by their size, and its last one must not wait for a batch.
             if (found && m_armAlarm && m_gapEndedTaken)
-                m_holdUntil = now + m_batch;
+                m_holdUntil = now + m_batchInterval;
             m_gapEndedTaken = false;
             armAlarm(); // for the chunk still in the making: no earlier than the hold's end
         }
@@ -126,6 +121,13 @@ void RxQueue::endOpenChunk(Clock::time_point endedAt, bool byGap) {
     m_chunks.push_back({std::move(m_open), endedAt});
     m_open = {};
     m_ended = true;
+}
+
+bool RxQueue::endQuietOpenChunk(Clock::time_point now) {
+    if (m_open.empty() || now < m_lastByte + kGap)
+        return false;
+    endOpenChunk(m_lastByte + kGap, true);
+    return true;
 }
 
 RxQueue::Pushed RxQueue::pushed() {

@@ -79,6 +79,7 @@ private:
 
     // Under the lock.
     void endOpenChunk(Clock::time_point endedAt, bool byGap);
+    bool endQuietOpenChunk(Clock::time_point now); // true when its gap had passed by `now`
     [[nodiscard]] Pushed pushed();
     void armAlarm();
 
@@ -90,7 +91,7 @@ private:
     std::size_t m_bytes = 0; // undelivered in whole chunks, the receiver's batch included
     std::function<void(Clock::time_point)> m_armAlarm;
     std::optional<Clock::time_point> m_alarmDue;
-    Clock::duration m_batch{};
+    Clock::duration m_batchInterval{};
     Clock::time_point m_holdUntil; // gap-ended chunks wait for this while a stream flows
     bool m_gapEndedTaken = false;  // among the chunks the next take finds
     // The receiver's side, touched by its thread only.
