@@ -77,10 +77,20 @@ void RxQueue::setLimit(std::size_t bytes) {
 }
 
 bool RxQueue::pop(Chunk &chunk) {
-    if (m_taken.empty()) {
+    if (chunk.bytes.capacity() >= kChunkMax && m_used.size() < kSpareMax) {
+        chunk.bytes.clear();
+        m_used.push_back(std::move(chunk.bytes));
+    }
+    if (m_next == m_taken.size()) {
+        m_taken.clear(); // moved from, all of them; the room stays
+        m_next = 0;
         bool found = false;
         {
             std::lock_guard lock(m_mutex);
+            while (!m_used.empty() && m_spare.size() < kSpareMax) {
+                m_spare.push_back(std::move(m_used.back()));
+                m_used.pop_back();
+            }
             const Clock::time_point now = Clock::now();
             if (m_alarmDue && *m_alarmDue <= now)
                 m_alarmDue.reset(); // it has rung
@@ -103,15 +113,14 @@ bool RxQueue::pop(Chunk &chunk) {
         if (!found)
             return false;
     }
-    chunk = std::move(m_taken.front());
-    m_taken.pop_front();
+    chunk = std::move(m_taken[m_next++]);
     m_delivered += chunk.bytes.size();
     return true;
 }
 
 bool RxQueue::rearm() {
     std::lock_guard lock(m_mutex);
-    m_announced = !m_chunks.empty() || !m_taken.empty();
+    m_announced = !m_chunks.empty() || m_next < m_taken.size();
     return m_announced;
 }
 
@@ -119,7 +128,13 @@ void RxQueue::endOpenChunk(Clock::time_point endedAt, bool byGap) {
     m_gapEndedTaken = m_gapEndedTaken || byGap;
     m_bytes += m_open.size();
     m_chunks.push_back({std::move(m_open), endedAt});
-    m_open = {};
+    if (m_spare.empty()) {
+        m_open = {};
+        m_open.reserve(kChunkMax);
+    } else {
+        m_open = std::move(m_spare.back());
+        m_spare.pop_back();
+    }
     m_ended = true;
 }
 

@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -66,7 +65,8 @@ public:
     // making is ended here once its gap has passed. Taking the last one keeps the notice
     // armed until a call finds the queue empty, so a chunk pushed meanwhile is either taken by
     // the running drain or announced anew. Chunks move over in batches, one lock per batch
-    // rather than per chunk; nested calls share the batch, so order holds.
+    // rather than per chunk; nested calls share the batch, so order holds. The bytes `chunk`
+    // held before go back to the reader for a later chunk.
     [[nodiscard]] bool pop(Chunk &chunk);
 
     // After a drain was cut short (a throwing handler): true when chunks still wait and a
@@ -76,6 +76,11 @@ public:
 private:
     // Alarms come this much after the gap's end, so that the reads of one burst share one.
     static constexpr Clock::duration kAlarmSlack = std::chrono::milliseconds(2);
+    // Chunks' buffers kept for reuse: about a flood's batch. The receiver handing back the
+    // reader's buffers, rather than freeing them, keeps the two threads off one malloc arena's
+    // lock, which stalled the reader hundreds of times a second.
+    static constexpr std::size_t kSpareMax = 256;
+    using Bytes = std::vector<std::uint8_t>;
 
     // Under the lock.
     void endOpenChunk(Clock::time_point endedAt, bool byGap);
@@ -85,9 +90,10 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_room;
-    std::vector<std::uint8_t> m_open; // the chunk in the making
+    Bytes m_open; // the chunk in the making
     Clock::time_point m_lastByte;
-    std::deque<Chunk> m_chunks;
+    std::vector<Chunk> m_chunks;
+    std::vector<Bytes> m_spare; // the receiver's given back, for the reader's next chunks
     std::size_t m_bytes = 0; // undelivered in whole chunks, the receiver's batch included
     std::function<void(Clock::time_point)> m_armAlarm;
     std::optional<Clock::time_point> m_alarmDue;
@@ -95,7 +101,9 @@ private:
     Clock::time_point m_holdUntil; // gap-ended chunks wait for this while a stream flows
     bool m_gapEndedTaken = false;  // among the chunks the next take finds
     // The receiver's side, touched by its thread only.
-    std::deque<Chunk> m_taken;
+    std::vector<Chunk> m_taken;
+    std::size_t m_next = 0;    // in m_taken
+    std::vector<Bytes> m_used; // delivered since the batch was taken
     std::size_t m_delivered = 0; // bytes of the batch already delivered, not yet counted off
     std::size_t m_limit;
     bool m_announced = false;

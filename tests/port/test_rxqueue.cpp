@@ -140,3 +140,25 @@ TEST(RxQueueTest, WithoutAnAlarmTheReaderWakesAtTheGapsEndAndEndsTheChunk) {
     EXPECT_TRUE(queue.endQuietChunk(start + RxQueue::kGap).notify);
     EXPECT_EQ(queue.gapToWakeFor(), std::nullopt);
 }
+
+TEST(RxQueueTest, ChunksMadeInBuffersTheReceiverGaveBackHoldTheirOwnBytesOnly) {
+    RxQueue queue(1 << 20);
+    const std::size_t size = 2 * RxQueue::kChunkMax + 100; // two full chunks and a short one
+    std::vector<std::uint8_t> bytes(size);
+    RxQueue::Chunk chunk;
+    for (int round = 0; round < 4; ++round) {
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>(round * 16 + i / RxQueue::kChunkMax);
+        (void)queue.add(bytes.data(), size, Clock::now());
+        (void)queue.endChunk();
+        std::vector<std::uint8_t> got;
+        std::vector<std::size_t> sizes;
+        while (queue.pop(chunk)) {
+            got.insert(got.end(), chunk.bytes.begin(), chunk.bytes.end());
+            sizes.push_back(chunk.bytes.size());
+        }
+        EXPECT_EQ(sizes, (std::vector<std::size_t>{RxQueue::kChunkMax, RxQueue::kChunkMax, 100}))
+            << "round " << round;
+        EXPECT_EQ(got, bytes) << "round " << round;
+    }
+}
