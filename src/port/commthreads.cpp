@@ -1,9 +1,9 @@
 // The reader and the writer of an open port.
 #include "port/commimpl.h"
 
-#include <array>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -96,9 +96,10 @@ private:
 
     CommPort &m_port;
     const std::function<void()> &m_onWaiting;
-    // As much as two chunks: reading what the driver holds in one call, rather than stopping
-    // at each chunk's end, keeps pace with a plain read loop.
-    std::array<std::uint8_t, 2 * RxQueue::kChunkMax> m_buffer{};
+    // As much as a plain read loop takes at once. A pty's driver hands over 4 KB at a time
+    // but refills while a read copies, so a read with room to spare takes more per wake-up
+    // than one that stops at 4 KB and then reads again for the few bytes behind.
+    std::vector<std::uint8_t> m_buffer = std::vector<std::uint8_t>(std::size_t{64} << 10);
     bool m_noticeOwed = false;
     Clock::time_point m_noticeDue;
     Clock::time_point m_lastNotice; // the clock's epoch: the first notice is never held back

@@ -94,7 +94,7 @@ private:
     Clock::time_point m_lastByte;
     std::vector<Chunk> m_chunks;
     std::vector<Bytes> m_spare; // the receiver's given back, for the reader's next chunks
-    std::size_t m_bytes = 0; // undelivered in whole chunks, the receiver's batch included
+    std::size_t m_bytes = 0;    // undelivered in whole chunks, the receiver's batch included
     std::function<void(Clock::time_point)> m_armAlarm;
     std::optional<Clock::time_point> m_alarmDue;
     Clock::duration m_batchInterval{};
@@ -102,8 +102,8 @@ private:
     bool m_gapEndedTaken = false;  // among the chunks the next take finds
     // The receiver's side, touched by its thread only.
     std::vector<Chunk> m_taken;
-    std::size_t m_next = 0;    // in m_taken
-    std::vector<Bytes> m_used; // delivered since the batch was taken
+    std::size_t m_next = 0;      // in m_taken
+    std::vector<Bytes> m_used;   // delivered since the batch was taken
     std::size_t m_delivered = 0; // bytes of the batch already delivered, not yet counted off
     std::size_t m_limit;
     bool m_announced = false;
