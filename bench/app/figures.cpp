@@ -7,10 +7,10 @@
 
 std::string ToText(const RunFigures &f) {
     std::ostringstream out;
-    out << std::setprecision(17) << "seconds=" << f.seconds << "\ncpu=" << f.cpuSeconds
-        << "\nbytes=" << f.bytes << "\npeak=" << f.peakMb << "\nstart=" << f.startMb
-        << "\np99=" << f.p99Ms << "\nmax=" << f.maxMs << "\nsamples=" << f.samples
-        << "\ncomplete=" << f.complete << "\nerrors=" << f.errors
+    out << std::setprecision(17) << "seconds=" << f.seconds << "\nread_seconds=" << f.readSeconds
+        << "\ncpu=" << f.cpuSeconds << "\nbytes=" << f.bytes << "\npeak=" << f.peakMb
+        << "\nstart=" << f.startMb << "\np99=" << f.p99Ms << "\nmax=" << f.maxMs
+        << "\nsamples=" << f.samples << "\ncomplete=" << f.complete << "\nerrors=" << f.errors
         << "\nfirst_error=" << f.firstError << "\nloss=" << f.loss << "\npaints=" << f.paints
         << "\n";
     return out.str();
@@ -27,6 +27,8 @@ RunFigures FromText(const std::string &text) {
         std::istringstream value(line.substr(eq + 1));
         if (key == "seconds")
             value >> f.seconds;
+        else if (key == "read_seconds")
+            value >> f.readSeconds;
         else if (key == "cpu")
             value >> f.cpuSeconds;
         else if (key == "bytes")

@@ -1,6 +1,7 @@
 // bench_app: the real main window fed through a pseudo-terminal; prints figures and targets.
 #include "figures.h"
 #include "peer.h"
+#include "port/rxqueue.h"
 #include "processes.h"
 #include "rawcopy.h"
 #include "session.h"
@@ -28,6 +29,10 @@ constexpr double kDelayTargetMs = 50;
 constexpr int kChildTimeoutMs = 15 * 60 * 1000;
 constexpr double kPositionViewCost = 0.05; // the flood with the view open, against closed
 constexpr int kPositionViewPairs = 3;
+// A pty pair's own rate drifts by a fifth between runs a second apart here, so each flood is
+// measured between two plain reads, and the median of these turns is the one reported.
+constexpr int kFloodTurns = 3;
+constexpr double kRawRatioTarget = 0.8;
 constexpr double kRawCaptureCost = 0.05; // the flood with a raw capture on, against off
 constexpr double kSettleSeconds = 1; // the peer's start-up stays out of its span, as the window's
 
@@ -103,7 +108,9 @@ const char kUsage[] = R"(Usage: bench_app [OPTION]...
 Feeds data through pseudo-terminals into the real main window, with Clock and AutoSave
 on, and prints each figure beside its target. A miss is reported, never an exit status.
 
-  --mb N              megabytes per rendering (default 100; 1 MB = 10^6 bytes)
+  --mb N              megabytes per flood (default 100; 1 MB = 10^6 bytes, cut to
+                      whole 2048-byte chunks); each rendering floods three times, each
+                      time between two plain reads of the same size
   --rendering LIST    comma-separated, any of hex,h2asc,plain (default all three)
   --pattern P         random, text or hex-heavy for every rendering (default random
                       for hex and h2asc, text for plain)
@@ -227,6 +234,12 @@ private:
         std::fflush(stdout);
     }
 
+    // Whole chunks, so that the flood's last one ends by its size, not 30 ms later by its gap.
+    [[nodiscard]] std::uint64_t floodBytes() const {
+        const auto bytes = static_cast<std::uint64_t>(std::llround(m_options.megabytes * 1e6));
+        return bytes - bytes % RxQueue::kChunkMax;
+    }
+
     std::vector<std::string> floodArgs(double megabytes, FloodPattern pattern) const {
         return {"--flood",   exact(megabytes),
                 "--pattern", patternName(pattern),
@@ -237,7 +250,7 @@ private:
 
     // One tracker-sim, read by a plain loop: the pair's own rate at this moment.
     double rawRate(FloodPattern pattern, std::uint64_t bytes) const {
-        std::vector<std::string> args = floodArgs(m_options.megabytes, pattern);
+        std::vector<std::string> args = floodArgs(static_cast<double>(bytes) / 1e6, pattern);
         args.push_back("--exit-after-flood");
         std::string slave;
         Child sim = StartTrackerSim(args, slave);
@@ -266,7 +279,7 @@ private:
     RunFigures floodSession(const Rendering &r, FloodPattern pattern, std::uint64_t bytes,
                             bool positionView, bool rawCapture = false) const {
         std::string slave;
-        std::vector<std::string> simArgs = floodArgs(m_options.megabytes, pattern);
+        std::vector<std::string> simArgs = floodArgs(static_cast<double>(bytes) / 1e6, pattern);
         simArgs.push_back("--exit-after-flood");
         Child sim = StartTrackerSim(simArgs, slave);
         RunFigures f;
@@ -287,26 +300,52 @@ private:
         return f.seconds > 0 ? static_cast<double>(f.bytes) / 1e6 / f.seconds : 0;
     }
 
+    // A flood and the plain reads of a pair of its own on either side.
+    struct FloodTurn {
+        RunFigures figures;
+        double before = 0;
+        double after = 0;
+        [[nodiscard]] double raw() const { return (before + after) / 2; }
+        [[nodiscard]] double ratio() const { return raw() > 0 ? absorbed(figures) / raw() : 0; }
+    };
+
     void flood(const Rendering &r) {
         const FloodPattern pattern = m_options.pattern.value_or(r.pattern);
-        const auto bytes = static_cast<std::uint64_t>(std::llround(m_options.megabytes * 1e6));
+        const std::uint64_t bytes = floodBytes();
         std::printf("\n%s, %s bytes\n", r.caption, patternName(pattern));
         std::fflush(stdout);
 
-        const double before = rawRate(pattern, bytes);
-        const RunFigures f = floodSession(r, pattern, bytes, false);
-        const double after = rawRate(pattern, bytes);
+        std::vector<FloodTurn> turns(kFloodTurns);
+        turns[0].before = rawRate(pattern, bytes);
+        for (std::size_t i = 0; i < turns.size(); ++i) {
+            turns[i].figures = floodSession(r, pattern, bytes, false);
+            turns[i].after = rawRate(pattern, bytes);
+            if (i + 1 < turns.size())
+                turns[i + 1].before = turns[i].after;
+        }
+        std::vector<FloodTurn> byRatio = turns;
+        std::sort(byRatio.begin(), byRatio.end(),
+                  [](const FloodTurn &a, const FloodTurn &b) { return a.ratio() < b.ratio(); });
+        const FloodTurn &middle = byRatio[byRatio.size() / 2];
+        const RunFigures &f = middle.figures;
 
-        const double raw = (before + after) / 2;
+        const double raw = middle.raw();
         const double mbps = absorbed(f);
         const double target = std::min(r.targetMbps, raw);
         PrintFigure("absorbed", Fixed(mbps, 1) + " MB/s",
                     ">= " + Fixed(target, 1) + " MB/s" +
                         (raw < r.targetMbps ? " (the raw rate)" : ""),
                     f.complete && mbps >= target);
-        PrintFigure("raw copy", Fixed(raw, 1) + " MB/s (" + Fixed(before, 1) + " before, " +
-                                    Fixed(after, 1) + " after)");
-        PrintFigure("ratio", Fixed(raw > 0 ? mbps / raw : 0, 2));
+        PrintFigure("raw copy", Fixed(raw, 1) + " MB/s (" + Fixed(middle.before, 1) + " before, " +
+                                    Fixed(middle.after, 1) + " after)");
+        PrintFigure("ratio",
+                    Fixed(middle.ratio(), 2) + " (" + Fixed(byRatio.front().ratio(), 2) + "-" +
+                        Fixed(byRatio.back().ratio(), 2) + ", " + std::to_string(kFloodTurns) +
+                        " turns)",
+                    ">= " + Fixed(kRawRatioTarget, 2), middle.ratio() >= kRawRatioTarget);
+        // Below 1, the window fell behind its own port; at 1, the pair's pace was the limit.
+        const double keptUp = f.seconds > 0 ? f.readSeconds / f.seconds : 0;
+        PrintFigure("  against its reads", Fixed(keptUp, 2) + " (its port's reader, same flood)");
         PrintFigure("CPU",
                     Fixed(f.bytes ? f.cpuSeconds / (static_cast<double>(f.bytes) / 1e6) : 0, 4) +
                         " s/MB (" + Fixed(f.cpuSeconds, 2) + " s over " + Fixed(f.seconds, 2) +
@@ -319,6 +358,9 @@ private:
                     "< " + Fixed(kDelayTargetMs, 0) + " ms",
                     f.samples > 0 && f.p99Ms < kDelayTargetMs);
         printCommon(f);
+        for (const FloodTurn &t : turns)
+            if (&t.figures != &f && (!t.figures.loss.empty() || !t.figures.complete))
+                printCommon(t.figures);
         if (m_options.positionView)
             withPositionView(r, pattern, bytes, f);
         if (m_options.rawCapture)

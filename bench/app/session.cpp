@@ -145,6 +145,7 @@ int RunSession(const SessionSetup &setup) {
     std::vector<std::uint16_t> chunks;
     chunks.reserve(setup.bytes / 1024 + 1024);
     std::uint64_t received = 0;
+    std::chrono::steady_clock::time_point firstRead; // when the port read the first chunk's end
     PaintCounter paints;
     const auto beginSpan = [&] {
         span.begin(received);
@@ -161,6 +162,7 @@ int RunSession(const SessionSetup &setup) {
         received += n;
         if (chunks.size() == 1) {
             if (setup.mode == SessionMode::Flood) {
+                firstRead = sender->ChunkEndedAt();
                 beginSpan();
             } else if (setup.mode == SessionMode::Paced) {
                 QTimer::singleShot(kSettleMs, Qt::PreciseTimer, &loop, beginSpan);
@@ -168,8 +170,11 @@ int RunSession(const SessionSetup &setup) {
             }
         }
         if (setup.mode == SessionMode::Flood && received >= setup.bytes &&
-            received - n < setup.bytes)
+            received - n < setup.bytes) {
+            figures.readSeconds =
+                std::chrono::duration<double>(sender->ChunkEndedAt() - firstRead).count();
             QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        }
         deliver(sender, bytes, n);
     };
 
