@@ -129,8 +129,9 @@ void RxQueue::endOpenChunk(Clock::time_point endedAt, bool byGap) {
     m_bytes += m_open.size();
     m_chunks.push_back({std::move(m_open), endedAt});
     if (m_spare.empty()) {
+        // Grows with its chunk: a whole chunk's room reserved would make each short chunk
+        // that waits for a receiver that does not come hold 2 KB.
         m_open = {};
-        m_open.reserve(kChunkMax);
     } else {
         m_open = std::move(m_spare.back());
         m_spare.pop_back();
