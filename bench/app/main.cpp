@@ -28,7 +28,6 @@ constexpr double kPeakTargetMb = 80;
 constexpr double kDelayTargetMs = 50;
 constexpr int kChildTimeoutMs = 15 * 60 * 1000;
 constexpr double kPositionViewCost = 0.05; // the flood with the view open, against closed
-constexpr int kPositionViewPairs = 3;
 // A pty pair's own rate drifts by a fifth between runs a second apart here, so each flood is
 // measured between two plain reads, and the median of these turns is the one reported.
 constexpr int kFloodTurns = 3;
@@ -118,8 +117,9 @@ on, and prints each figure beside its target. A miss is reported, never an exit 
   --paced-seconds S   the paced hex stream's span (default 20; 0 leaves it out)
                       (with --xcb, cutecom is measured on the same stream after it)
   --xcb               show the window on the X display in DISPLAY (default offscreen)
-  --position-view     run each flood twice more closed and three times with the
-                      position view open, and compare the medians
+  --position-view     three more floods with the position view open, each followed by
+                      a plain read; their median ratio to the raw read against the
+                      closed floods'
   --raw-capture       the same with a raw capture recording each flood, checked byte
                       for byte afterwards
   --replay            each flood again as a raw capture replayed at full speed with
@@ -309,25 +309,47 @@ private:
         [[nodiscard]] double ratio() const { return raw() > 0 ? absorbed(figures) / raw() : 0; }
     };
 
+    // Floods, each followed by a plain read; `before` is the read that came first.
+    std::vector<FloodTurn> floodTurns(const Rendering &r, FloodPattern pattern, std::uint64_t bytes,
+                                      double before, bool positionView, bool rawCapture) const {
+        std::vector<FloodTurn> turns(kFloodTurns);
+        for (FloodTurn &t : turns) {
+            t.before = before;
+            t.figures = floodSession(r, pattern, bytes, positionView, rawCapture);
+            t.after = before = rawRate(pattern, bytes);
+        }
+        return turns;
+    }
+
+    static const FloodTurn &medianTurn(const std::vector<FloodTurn> &turns) {
+        std::vector<const FloodTurn *> byRatio;
+        for (const FloodTurn &t : turns)
+            byRatio.push_back(&t);
+        std::sort(byRatio.begin(), byRatio.end(),
+                  [](const FloodTurn *a, const FloodTurn *b) { return a->ratio() < b->ratio(); });
+        return *byRatio[byRatio.size() / 2];
+    }
+
+    // Every turn's losses are shown; the median turn's figures are shown anyway.
+    static void printLosses(const std::vector<FloodTurn> &turns, const FloodTurn *shown) {
+        for (const FloodTurn &t : turns)
+            if (&t != shown && (!t.figures.loss.empty() || !t.figures.complete))
+                printCommon(t.figures);
+    }
+
     void flood(const Rendering &r) {
         const FloodPattern pattern = m_options.pattern.value_or(r.pattern);
         const std::uint64_t bytes = floodBytes();
         std::printf("\n%s, %s bytes\n", r.caption, patternName(pattern));
         std::fflush(stdout);
 
-        std::vector<FloodTurn> turns(kFloodTurns);
-        turns[0].before = rawRate(pattern, bytes);
-        for (std::size_t i = 0; i < turns.size(); ++i) {
-            turns[i].figures = floodSession(r, pattern, bytes, false);
-            turns[i].after = rawRate(pattern, bytes);
-            if (i + 1 < turns.size())
-                turns[i + 1].before = turns[i].after;
-        }
-        std::vector<FloodTurn> byRatio = turns;
-        std::sort(byRatio.begin(), byRatio.end(),
-                  [](const FloodTurn &a, const FloodTurn &b) { return a.ratio() < b.ratio(); });
-        const FloodTurn &middle = byRatio[byRatio.size() / 2];
+        const std::vector<FloodTurn> turns =
+            floodTurns(r, pattern, bytes, rawRate(pattern, bytes), false, false);
+        const FloodTurn &middle = medianTurn(turns);
         const RunFigures &f = middle.figures;
+        const auto [low, high] = std::minmax_element(
+            turns.begin(), turns.end(),
+            [](const FloodTurn &a, const FloodTurn &b) { return a.ratio() < b.ratio(); });
 
         const double raw = middle.raw();
         const double mbps = absorbed(f);
@@ -339,17 +361,14 @@ private:
         PrintFigure("raw copy", Fixed(raw, 1) + " MB/s (" + Fixed(middle.before, 1) + " before, " +
                                     Fixed(middle.after, 1) + " after)");
         PrintFigure("ratio",
-                    Fixed(middle.ratio(), 2) + " (" + Fixed(byRatio.front().ratio(), 2) + "-" +
-                        Fixed(byRatio.back().ratio(), 2) + ", " + std::to_string(kFloodTurns) +
-                        " turns)",
+                    Fixed(middle.ratio(), 2) + " (" + Fixed(low->ratio(), 2) + "-" +
+                        Fixed(high->ratio(), 2) + ", " + std::to_string(kFloodTurns) + " turns)",
                     ">= " + Fixed(kRawRatioTarget, 2), middle.ratio() >= kRawRatioTarget);
         // Below 1, the window fell behind its own port; at 1, the pair's pace was the limit.
         const double keptUp = f.seconds > 0 ? f.readSeconds / f.seconds : 0;
         PrintFigure("  against its reads", Fixed(keptUp, 2) + " (its port's reader, same flood)");
-        PrintFigure("CPU",
-                    Fixed(f.bytes ? f.cpuSeconds / (static_cast<double>(f.bytes) / 1e6) : 0, 4) +
-                        " s/MB (" + Fixed(f.cpuSeconds, 2) + " s over " + Fixed(f.seconds, 2) +
-                        " s)");
+        PrintFigure("CPU", Fixed(cpuPerMb(f), 4) + " s/MB (" + Fixed(f.cpuSeconds, 2) + " s over " +
+                               Fixed(f.seconds, 2) + " s)");
         PrintFigure("peak memory", Fixed(f.peakMb, 1) + " MB (" + Fixed(f.startMb, 1) + " at open)",
                     "< " + Fixed(kPeakTargetMb, 0) + " MB", f.peakMb < kPeakTargetMb);
         PrintFigure("posted event p99",
@@ -358,43 +377,45 @@ private:
                     "< " + Fixed(kDelayTargetMs, 0) + " ms",
                     f.samples > 0 && f.p99Ms < kDelayTargetMs);
         printCommon(f);
-        for (const FloodTurn &t : turns)
-            if (&t.figures != &f && (!t.figures.loss.empty() || !t.figures.complete))
-                printCommon(t.figures);
-        if (m_options.positionView)
-            withPositionView(r, pattern, bytes, f);
-        if (m_options.rawCapture)
-            withRawCapture(r, pattern, bytes, f);
+        printLosses(turns, &middle);
+        if (m_options.positionView) {
+            const std::vector<FloodTurn> open =
+                floodTurns(r, pattern, bytes, turns.back().after, true, false);
+            compareTurns("position view open", "closed", open, turns, kPositionViewCost);
+            printLosses(open, nullptr);
+        }
+        if (m_options.rawCapture) {
+            const std::vector<FloodTurn> on =
+                floodTurns(r, pattern, bytes, turns.back().after, false, true);
+            compareTurns("raw capture on", "off", on, turns, kRawCaptureCost);
+            const bool whole = std::all_of(on.begin(), on.end(), [](const FloodTurn &t) {
+                return t.figures.complete && t.figures.loss.empty();
+            });
+            PrintFigure("  capture whole", whole ? "yes" : "no",
+                        "every byte in the capture, the timing adding up", whole);
+            printLosses(on, nullptr);
+        }
         if (m_options.replay)
             replayed(r, pattern, bytes, mbps);
     }
 
-    // The flood recorded raw and not, by turns, medians of three each.
-    void withRawCapture(const Rendering &r, FloodPattern pattern, std::uint64_t bytes,
-                        const RunFigures &offFirst) {
-        std::vector<RunFigures> off{offFirst};
-        std::vector<RunFigures> on;
-        for (int i = 0; i < kPositionViewPairs; ++i) {
-            on.push_back(floodSession(r, pattern, bytes, false, true));
-            if (i + 1 < kPositionViewPairs)
-                off.push_back(floodSession(r, pattern, bytes, false));
-        }
-        const double onMbps = median(on, absorbed);
-        const double offMbps = median(off, absorbed);
-        const double floor = (1 - kRawCaptureCost) * offMbps;
-        const bool whole = std::all_of(
-            on.begin(), on.end(), [](const RunFigures &f) { return f.complete && f.loss.empty(); });
-        PrintFigure("raw capture on",
-                    Fixed(onMbps, 1) + " MB/s (off " + Fixed(offMbps, 1) + ", " +
-                        Fixed(offMbps > 0 ? (1 - onMbps / offMbps) * 100 : 0, 1) + " % less)",
-                    ">= " + Fixed(floor, 1) + " MB/s", whole && onMbps >= floor);
-        PrintFigure("  CPU on/off", Fixed(median(on, cpuPerMb), 4) + " / " +
-                                        Fixed(median(off, cpuPerMb), 4) + " s/MB");
-        PrintFigure("  capture whole", whole ? "yes" : "no",
-                    "every byte in the capture, the timing adding up", whole);
-        for (const RunFigures &f : on)
-            if (!f.loss.empty() || !f.complete)
-                printCommon(f);
+    // The flood with something more on, against the plain flood's turns. Each turn is read
+    // against its own plain reads, so the pair's drift from one set to the other cancels out.
+    static void compareTurns(const std::string &name, const std::string &offName,
+                             const std::vector<FloodTurn> &on, const std::vector<FloodTurn> &off,
+                             double cost) {
+        const double onRatio = medianTurn(on).ratio();
+        const double offRatio = medianTurn(off).ratio();
+        const double floor = (1 - cost) * offRatio;
+        const bool complete = std::all_of(on.begin(), on.end(),
+                                          [](const FloodTurn &t) { return t.figures.complete; });
+        PrintFigure(name, Fixed(onRatio, 2) + " (" + offName + " " + Fixed(offRatio, 2) + ")",
+                    ">= " + Fixed(floor, 2) + ", ratios to the raw read",
+                    complete && onRatio >= floor);
+        PrintFigure("  absorbed", Fixed(median(on, absorbed), 1) + " MB/s (" + offName + " " +
+                                      Fixed(median(off, absorbed), 1) + ")");
+        PrintFigure("  CPU", Fixed(median(on, cpuPerMb), 4) + " s/MB (" + offName + " " +
+                                 Fixed(median(off, cpuPerMb), 4) + ")");
     }
 
     // The same bytes as a capture, replayed as fast as possible into a window with its port
@@ -411,36 +432,10 @@ private:
         printCommon(f);
     }
 
-    // The same flood with the view open and closed by turns, medians of three each: on a
-    // busy machine one run of either says little. CPU per megabyte is printed beside.
-    void withPositionView(const Rendering &r, FloodPattern pattern, std::uint64_t bytes,
-                          const RunFigures &closedFirst) {
-        std::vector<RunFigures> closed{closedFirst};
-        std::vector<RunFigures> open;
-        for (int i = 0; i < kPositionViewPairs; ++i) {
-            open.push_back(floodSession(r, pattern, bytes, true));
-            if (i + 1 < kPositionViewPairs)
-                closed.push_back(floodSession(r, pattern, bytes, false));
-        }
-        const double openMbps = median(open, absorbed);
-        const double closedMbps = median(closed, absorbed);
-        const double floor = (1 - kPositionViewCost) * closedMbps;
-        const bool complete =
-            std::all_of(open.begin(), open.end(), [](const RunFigures &f) { return f.complete; });
-        PrintFigure("position view open",
-                    Fixed(openMbps, 1) + " MB/s (closed " + Fixed(closedMbps, 1) + ")",
-                    ">= " + Fixed(floor, 1) + " MB/s", complete && openMbps >= floor);
-        PrintFigure("  CPU open/closed", Fixed(median(open, cpuPerMb), 4) + " / " +
-                                             Fixed(median(closed, cpuPerMb), 4) + " s/MB");
-        for (const RunFigures &f : open)
-            if (!f.loss.empty() || !f.complete)
-                printCommon(f);
-    }
-
-    template <class Figure> static double median(const std::vector<RunFigures> &runs, Figure of) {
+    template <class Figure> static double median(const std::vector<FloodTurn> &turns, Figure of) {
         std::vector<double> v;
-        for (const RunFigures &f : runs)
-            v.push_back(of(f));
+        for (const FloodTurn &t : turns)
+            v.push_back(of(t.figures));
         std::sort(v.begin(), v.end());
         return v.empty() ? 0 : v[v.size() / 2];
     }
