@@ -25,28 +25,21 @@ bool digitsAlikeUnshaped(const QFont &font) {
 } // namespace
 
 void CountLabel::setCount(const QString &text) {
-    const qint64 since = m_sinceDrawn.isValid() ? m_sinceDrawn.elapsed() : kDrawIntervalMs;
-    // After a drawing its timer made, the next caption is drawn at once, so that drawings fall
-    // in with counts coming at the drawing's own pace rather than each just before the next.
-    if (m_drawnByTimer || since >= kDrawIntervalMs - kDrawEarlyMs) {
-        // Close enough to the drawing due: taken along now, so its timer wakes nobody.
+    if (m_pace.dueNow()) {
         setText(text);
         drawNow(false);
         return;
     }
-    if (!m_deferred.isActive())
+    if (!m_pace.waiting())
         setUpdatesEnabled(false);
     setText(text); // while a drawing is due, that drawing shows this caption
-    if (!m_deferred.isActive())
-        m_deferred.start(static_cast<int>(kDrawIntervalMs - since), Qt::PreciseTimer, this);
+    m_pace.drawLater(this);
 }
 
 void CountLabel::drawNow(bool byTimer) {
-    m_deferred.stop();
-    m_drawnByTimer = byTimer;
+    m_pace.drawn(byTimer);
     if (!updatesEnabled())
         setUpdatesEnabled(true); // repaints with the caption of the moment
-    m_sinceDrawn.restart();
 }
 
 void CountLabel::changeEvent(QEvent *event) {
@@ -64,7 +57,7 @@ void CountLabel::skipShapingWhereAlike() {
 }
 
 void CountLabel::timerEvent(QTimerEvent *event) {
-    if (event->timerId() != m_deferred.timerId()) {
+    if (!m_pace.isTimer(event)) {
         QLabel::timerEvent(event);
         return;
     }

@@ -1,8 +1,8 @@
 // A label whose caption changes many times a second: always current, drawn a few times a second.
 #pragma once
 
-#include <QBasicTimer>
-#include <QElapsedTimer>
+#include "app/kit/drawpace.h"
+
 #include <QLabel>
 
 class CountLabel : public QLabel {
@@ -19,16 +19,11 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    static constexpr int kDrawIntervalMs = 250;
-    // A caption set this close before its drawing is due is drawn at once; a stream's chunks
-    // come more often, so its drawings ride on their wake-ups.
-    static constexpr int kDrawEarlyMs = 50;
-
     void drawNow(bool byTimer);
     // A count is digits only: laid out without shaping wherever that moves none of them, its
     // drawings skip the shaper, which sets itself up anew for every one of them.
     void skipShapingWhereAlike();
-    QBasicTimer m_deferred;
-    QElapsedTimer m_sinceDrawn;
-    bool m_drawnByTimer = false;
+    // A caption set within 50 ms of its drawing's due time is drawn at once; a stream's chunks
+    // come more often, so its drawings ride on their wake-ups.
+    DrawPace m_pace{250, 50};
 };

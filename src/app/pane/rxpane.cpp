@@ -110,8 +110,7 @@ void RxPane::setText(std::string_view text) {
     setFollowing(true); // new text, such as the pane emptied at its bound, is followed again
     // A flood empties the pane at its bound many times a second: then it is drawn with the
     // stream's next refresh; otherwise at once, holding no refresh back.
-    if (m_refresh.isActive() ||
-        (m_sinceRefresh.isValid() && m_sinceRefresh.elapsed() < kViewRefreshMs))
+    if (m_refreshPace.waiting() || m_refreshPace.recent())
         requestViewRefresh(false);
     else
         updateView();
@@ -158,28 +157,19 @@ bool RxPane::atLastRow() const {
 
 void RxPane::requestViewRefresh(bool followCaret) {
     m_followCaret = m_followCaret || followCaret;
-    const qint64 since = m_sinceRefresh.isValid() ? m_sinceRefresh.elapsed() : kViewRefreshMs;
     // Only with the caret just put at the newest text: taken any earlier, between a chunk's
     // append and its batch's end, the refresh would scroll to a caret short of the end and stop
-    // following. After a refresh its timer drew, the next batch's end takes one at once: batches
-    // coming at the refresh's own pace would otherwise each come just after a timer's refresh
-    // and wait for the next, and the thread would wake for both.
-    if (followCaret && (m_refreshedByTimer || since >= kViewRefreshMs - kViewRefreshEarlyMs)) {
+    // following. The first text after a quiet spell shows as soon as the event loop runs again,
+    // and with it the rest of its batch, whose end then takes the refresh along.
+    if (followCaret && m_refreshPace.dueNow()) {
         refreshView();
         return;
     }
-    if (m_refresh.isActive())
-        return;
-    // The first text after a quiet spell shows as soon as the event loop runs again, and with it
-    // the rest of its batch, whose end then takes the refresh along.
-    const qint64 wait = since >= kViewRefreshMs ? 0 : kViewRefreshMs - since;
-    m_refresh.start(static_cast<int>(wait), Qt::PreciseTimer, this);
+    m_refreshPace.drawLater(this);
 }
 
 void RxPane::refreshView(bool byTimer) {
-    m_refresh.stop();
-    m_sinceRefresh.restart();
-    m_refreshedByTimer = byTimer;
+    m_refreshPace.drawn(byTimer);
     // A followed view takes in the new rows at once: left short of them until the caret has
     // followed, it would read as scrolled away to a click or a drag in between.
     const bool keepLastRow = m_following && atLastRow();

@@ -2,11 +2,11 @@
 // 100K-character line.
 #pragma once
 
+#include "app/kit/drawpace.h"
 #include "core/rxpanelayout.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QGlyphRun>
 #include <QImage>
@@ -198,13 +198,8 @@ private:
 
     // A steady stream of received text redraws the view a few times a second, not once per
     // chunk: the scroll bar and the buttons lying over the pane cost more than the text.
-    static constexpr int kViewRefreshMs = 250;
-    // A batch of text ending this close before the refresh is due takes it along: a stream's
-    // chunks come more often than that, and the window's thread is spared the timer's wake-up.
-    static constexpr int kViewRefreshEarlyMs = 50;
-    QBasicTimer m_refresh;
-    QElapsedTimer m_sinceRefresh;
-    bool m_refreshedByTimer = false;
+    // A batch of text ending within 50 ms of the refresh's due time takes it along.
+    DrawPace m_refreshPace{250, 50};
     bool m_followCaret = false;
     bool m_following = true; // the view shows the last row, so received text is followed
     bool m_scrollsDrawnByCaller = false; // scrollContentsBy leaves the drawing to its caller

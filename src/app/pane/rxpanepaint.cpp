@@ -83,7 +83,7 @@ void RxPane::focusOutEvent(QFocusEvent *event) {
 }
 
 void RxPane::timerEvent(QTimerEvent *event) {
-    if (event->timerId() == m_refresh.timerId()) {
+    if (m_refreshPace.isTimer(event)) {
         refreshView(true);
         return;
     }
