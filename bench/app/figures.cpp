@@ -8,9 +8,10 @@
 std::string ToText(const RunFigures &f) {
     std::ostringstream out;
     out << std::setprecision(17) << "seconds=" << f.seconds << "\nread_seconds=" << f.readSeconds
-        << "\ncpu=" << f.cpuSeconds << "\nbytes=" << f.bytes << "\npeak=" << f.peakMb
-        << "\nstart=" << f.startMb << "\np99=" << f.p99Ms << "\nmax=" << f.maxMs
-        << "\nsamples=" << f.samples << "\ncomplete=" << f.complete << "\nerrors=" << f.errors
+        << "\ncpu=" << f.cpuSeconds << "\nwindow_cpu=" << f.windowCpuSeconds
+        << "\nbytes=" << f.bytes << "\npeak=" << f.peakMb << "\nstart=" << f.startMb
+        << "\np99=" << f.p99Ms << "\nmax=" << f.maxMs << "\nsamples=" << f.samples
+        << "\ncomplete=" << f.complete << "\nerrors=" << f.errors
         << "\nfirst_error=" << f.firstError << "\nloss=" << f.loss << "\npaints=" << f.paints
         << "\n";
     return out.str();
@@ -31,6 +32,8 @@ RunFigures FromText(const std::string &text) {
             value >> f.readSeconds;
         else if (key == "cpu")
             value >> f.cpuSeconds;
+        else if (key == "window_cpu")
+            value >> f.windowCpuSeconds;
         else if (key == "bytes")
             value >> f.bytes;
         else if (key == "peak")

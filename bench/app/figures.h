@@ -5,9 +5,10 @@
 #include <string>
 
 struct RunFigures {
-    double seconds = 0;     // the measured span
-    double readSeconds = 0; // a flood's: from the port's read of its first chunk to the last's
-    double cpuSeconds = 0;  // of the window's process over that span, all threads
+    double seconds = 0;          // the measured span
+    double readSeconds = 0;      // a flood's: from the port's read of its first chunk to the last's
+    double cpuSeconds = 0;       // of the window's process over that span, all threads
+    double windowCpuSeconds = 0; // of the window's thread alone
     std::uint64_t bytes = 0;
     double peakMb = 0;  // the process's peak resident memory when the span ended
     double startMb = 0; // resident when the port was opened

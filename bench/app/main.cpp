@@ -117,10 +117,10 @@ on, and prints each figure beside its target. A miss is reported, never an exit 
   --paced-seconds S   the paced hex stream's span (default 20; 0 leaves it out)
                       (with --xcb, cutecom is measured on the same stream after it)
   --xcb               show the window on the X display in DISPLAY (default offscreen)
-  --position-view     three more floods with the position view open, each followed by
-                      a plain read; their median ratio to the raw read against the
-                      closed floods'
-  --raw-capture       the same with a raw capture recording each flood, checked byte
+  --position-view     a flood with the position view open after each of the three,
+                      followed by a plain read too; their median ratio to the raw
+                      read against the closed floods'
+  --raw-capture       the same with a raw capture recording the flood, checked byte
                       for byte afterwards
   --replay            each flood again as a raw capture replayed at full speed with
                       the port closed, against the live flood's figure
@@ -300,8 +300,12 @@ private:
         return f.seconds > 0 ? static_cast<double>(f.bytes) / 1e6 / f.seconds : 0;
     }
 
+    // What a flood runs with besides Clock and AutoSave.
+    enum class Along { Nothing, PositionView, RawCapture };
+
     // A flood and the plain reads of a pair of its own on either side.
     struct FloodTurn {
+        Along along = Along::Nothing;
         RunFigures figures;
         double before = 0;
         double after = 0;
@@ -309,16 +313,37 @@ private:
         [[nodiscard]] double ratio() const { return raw() > 0 ? absorbed(figures) / raw() : 0; }
     };
 
-    // Floods, each followed by a plain read; `before` is the read that came first.
-    std::vector<FloodTurn> floodTurns(const Rendering &r, FloodPattern pattern, std::uint64_t bytes,
-                                      double before, bool positionView, bool rawCapture) const {
-        std::vector<FloodTurn> turns(kFloodTurns);
-        for (FloodTurn &t : turns) {
-            t.before = before;
-            t.figures = floodSession(r, pattern, bytes, positionView, rawCapture);
-            t.after = before = rawRate(pattern, bytes);
+    // Rounds of a flood and, by turns, the same with each extra asked for, every flood
+    // followed by a plain read, so that slow drift of the pair's rate hits all of them alike.
+    std::vector<FloodTurn> floodTurns(const Rendering &r, FloodPattern pattern,
+                                      std::uint64_t bytes) const {
+        std::vector<Along> round{Along::Nothing};
+        if (m_options.positionView)
+            round.push_back(Along::PositionView);
+        if (m_options.rawCapture)
+            round.push_back(Along::RawCapture);
+        std::vector<FloodTurn> turns;
+        double before = rawRate(pattern, bytes);
+        for (int i = 0; i < kFloodTurns; ++i) {
+            for (const Along along : round) {
+                FloodTurn t;
+                t.along = along;
+                t.before = before;
+                t.figures = floodSession(r, pattern, bytes, along == Along::PositionView,
+                                         along == Along::RawCapture);
+                t.after = before = rawRate(pattern, bytes);
+                turns.push_back(t);
+            }
         }
         return turns;
+    }
+
+    static std::vector<FloodTurn> with(const std::vector<FloodTurn> &turns, Along along) {
+        std::vector<FloodTurn> picked;
+        for (const FloodTurn &t : turns)
+            if (t.along == along)
+                picked.push_back(t);
+        return picked;
     }
 
     static const FloodTurn &medianTurn(const std::vector<FloodTurn> &turns) {
@@ -343,8 +368,8 @@ private:
         std::printf("\n%s, %s bytes\n", r.caption, patternName(pattern));
         std::fflush(stdout);
 
-        const std::vector<FloodTurn> turns =
-            floodTurns(r, pattern, bytes, rawRate(pattern, bytes), false, false);
+        const std::vector<FloodTurn> all = floodTurns(r, pattern, bytes);
+        const std::vector<FloodTurn> turns = with(all, Along::Nothing);
         const FloodTurn &middle = medianTurn(turns);
         const RunFigures &f = middle.figures;
         const auto [low, high] = std::minmax_element(
@@ -369,6 +394,7 @@ private:
         PrintFigure("  against its reads", Fixed(keptUp, 2) + " (its port's reader, same flood)");
         PrintFigure("CPU", Fixed(cpuPerMb(f), 4) + " s/MB (" + Fixed(f.cpuSeconds, 2) + " s over " +
                                Fixed(f.seconds, 2) + " s)");
+        PrintFigure("  window's thread", Fixed(windowCpuPerMb(f), 4) + " s/MB");
         PrintFigure("peak memory", Fixed(f.peakMb, 1) + " MB (" + Fixed(f.startMb, 1) + " at open)",
                     "< " + Fixed(kPeakTargetMb, 0) + " MB", f.peakMb < kPeakTargetMb);
         PrintFigure("posted event p99",
@@ -379,14 +405,12 @@ private:
         printCommon(f);
         printLosses(turns, &middle);
         if (m_options.positionView) {
-            const std::vector<FloodTurn> open =
-                floodTurns(r, pattern, bytes, turns.back().after, true, false);
+            const std::vector<FloodTurn> open = with(all, Along::PositionView);
             compareTurns("position view open", "closed", open, turns, kPositionViewCost);
             printLosses(open, nullptr);
         }
         if (m_options.rawCapture) {
-            const std::vector<FloodTurn> on =
-                floodTurns(r, pattern, bytes, turns.back().after, false, true);
+            const std::vector<FloodTurn> on = with(all, Along::RawCapture);
             compareTurns("raw capture on", "off", on, turns, kRawCaptureCost);
             const bool whole = std::all_of(on.begin(), on.end(), [](const FloodTurn &t) {
                 return t.figures.complete && t.figures.loss.empty();
@@ -399,23 +423,30 @@ private:
             replayed(r, pattern, bytes, mbps);
     }
 
-    // The flood with something more on, against the plain flood's turns. Each turn is read
-    // against its own plain reads, so the pair's drift from one set to the other cancels out.
+    // The flood with something more on, against the plain flood's turns, the median of each:
+    // every turn is read against its own plain reads, so the pair's drift does not count.
     static void compareTurns(const std::string &name, const std::string &offName,
                              const std::vector<FloodTurn> &on, const std::vector<FloodTurn> &off,
                              double cost) {
-        const double onRatio = medianTurn(on).ratio();
-        const double offRatio = medianTurn(off).ratio();
-        const double floor = (1 - cost) * offRatio;
+        const FloodTurn &onTurn = medianTurn(on);
+        const FloodTurn &offTurn = medianTurn(off);
+        const RunFigures &onF = onTurn.figures;
+        const RunFigures &offF = offTurn.figures;
+        const double floor = (1 - cost) * offTurn.ratio();
         const bool complete = std::all_of(on.begin(), on.end(),
                                           [](const FloodTurn &t) { return t.figures.complete; });
-        PrintFigure(name, Fixed(onRatio, 2) + " (" + offName + " " + Fixed(offRatio, 2) + ")",
-                    ">= " + Fixed(floor, 2) + ", ratios to the raw read",
-                    complete && onRatio >= floor);
-        PrintFigure("  absorbed", Fixed(median(on, absorbed), 1) + " MB/s (" + offName + " " +
-                                      Fixed(median(off, absorbed), 1) + ")");
-        PrintFigure("  CPU", Fixed(median(on, cpuPerMb), 4) + " s/MB (" + offName + " " +
-                                 Fixed(median(off, cpuPerMb), 4) + ")");
+        PrintFigure(
+            name, Fixed(onTurn.ratio(), 2) + " (" + offName + " " + Fixed(offTurn.ratio(), 2) + ")",
+            ">= " + Fixed(floor, 2) + ", ratios to the raw read",
+            complete && onTurn.ratio() >= floor);
+        PrintFigure("  absorbed", Fixed(absorbed(onF), 1) + " MB/s (" + offName + " " +
+                                      Fixed(absorbed(offF), 1) + ")");
+        PrintFigure("  CPU", Fixed(cpuPerMb(onF), 4) + " s/MB (" + offName + " " +
+                                 Fixed(cpuPerMb(offF), 4) + ")");
+        // The process's CPU a megabyte grows as the pair slows, with the reader's wake-ups;
+        // the window's thread alone shows what the extra itself costs.
+        PrintFigure("  window's thread", Fixed(windowCpuPerMb(onF), 4) + " s/MB (" + offName + " " +
+                                             Fixed(windowCpuPerMb(offF), 4) + ")");
     }
 
     // The same bytes as a capture, replayed as fast as possible into a window with its port
@@ -432,16 +463,12 @@ private:
         printCommon(f);
     }
 
-    template <class Figure> static double median(const std::vector<FloodTurn> &turns, Figure of) {
-        std::vector<double> v;
-        for (const FloodTurn &t : turns)
-            v.push_back(of(t.figures));
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0 : v[v.size() / 2];
-    }
-
     static double cpuPerMb(const RunFigures &f) {
         return f.bytes ? f.cpuSeconds / (static_cast<double>(f.bytes) / 1e6) : 0;
+    }
+
+    static double windowCpuPerMb(const RunFigures &f) {
+        return f.bytes ? f.windowCpuSeconds / (static_cast<double>(f.bytes) / 1e6) : 0;
     }
 
     void idle() {

@@ -32,6 +32,8 @@ bool Finish(Child &child, int timeoutMs);
 
 // user + system CPU seconds of this process, all threads.
 [[nodiscard]] double CpuSeconds();
+// Of the calling thread alone.
+[[nodiscard]] double ThreadCpuSeconds();
 // Peak and current resident memory of this process in MB (VmHWM, VmRSS).
 [[nodiscard]] double PeakMegabytes();
 [[nodiscard]] double ResidentMegabytes();

@@ -55,18 +55,22 @@ struct QuietLine {
 struct Span {
     SteadyClock::time_point start;
     double cpu = 0;
+    double windowCpu = 0;
     std::uint64_t bytes = 0;
     bool begun = false;
 
+    // Both on the window's thread.
     void begin(std::uint64_t received) {
         begun = true;
         start = SteadyClock::now();
         cpu = CpuSeconds();
+        windowCpu = ThreadCpuSeconds();
         bytes = received;
     }
     void end(RunFigures &f, std::uint64_t received) const {
         f.seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
         f.cpuSeconds = CpuSeconds() - cpu;
+        f.windowCpuSeconds = ThreadCpuSeconds() - windowCpu;
         f.bytes = received - bytes;
     }
 };
